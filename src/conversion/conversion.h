@@ -1,0 +1,31 @@
+// The conversion core: turns an input file into an output file under one of the
+// three correction modes. Knows nothing of windows or toolkits.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+enum class ConversionMode { RemoveEmptyLines, RemoveFormatting, RemoveHyphens };
+
+// Where a conversion reports how far it has got.
+class ProgressSink {
+public:
+    virtual ~ProgressSink() = default;
+    virtual void SetMaximum(std::int64_t maximum) = 0; // the input's size in bytes, before the first pass
+    virtual void StepBy(std::int64_t passes) = 0;      // passes completed since the last call
+};
+
+// A failed file operation: a code and the message the user is shown.
+class EInOutError : public std::runtime_error {
+public:
+    EInOutError(int errorCode, const std::string& message);
+    int ErrorCode() const noexcept;
+
+private:
+    int errorCode_;
+};
+
+// Converts dirPrefix + inputName into dirPrefix + outputName (plain concatenation).
+void RunConversion(const std::string& dirPrefix, const std::string& inputName,
+                   const std::string& outputName, ConversionMode mode, ProgressSink& progress);
