@@ -1,0 +1,80 @@
+#include "conversion/in_out_error.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+EInOutError::EInOutError(int errorCode, const std::string& message)
+    : std::runtime_error(message), errorCode_(errorCode) {}
+
+int EInOutError::ErrorCode() const noexcept { return errorCode_; }
+
+std::string InOutErrorMessage(int code) {
+    switch (code) {
+    case io_code::FileNotFound:
+        return "File not found";
+    case io_code::PathNotFound:
+        return "Invalid filename";
+    case io_code::TooManyOpenFiles:
+        return "Too many open files";
+    case io_code::AccessDenied:
+        return "File access denied";
+    case io_code::ReadBeyondEnd:
+        return "Read beyond end of file";
+    case io_code::DiskFull:
+        return "Disk full";
+    case io_code::InvalidNumericInput:
+        return "Invalid numeric input";
+    default:
+        return "I/O error " + std::to_string(code);
+    }
+}
+
+namespace {
+
+// The directory part of a path: everything before its last "/"; "." when it has none.
+std::string ParentOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    if (slash == 0) {
+        return "/";
+    }
+    return path.substr(0, slash);
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+int InOutErrorCode(int osError, const std::string& path) {
+    switch (osError) {
+    case ENOENT:
+        return IsDirectory(ParentOf(path)) ? io_code::FileNotFound : io_code::PathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return io_code::PathNotFound;
+    case EMFILE:
+    case ENFILE:
+        return io_code::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+        return io_code::AccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+        return io_code::DiskFull;
+    default:
+        return osError;
+    }
+}
+
+EInOutError InOutErrorFromErrno(int osError, const std::string& path) {
+    const int code = InOutErrorCode(osError, path);
+    return EInOutError(code, InOutErrorMessage(code));
+}

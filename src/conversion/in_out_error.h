@@ -1,0 +1,28 @@
+// The failure of a file operation and the mapping of the system's error numbers
+// onto the codes and messages the user is shown.
+#pragma once
+
+#include "conversion/conversion.h"
+
+#include <string>
+
+// Codes the program reports (the first four are the classic open/create codes).
+namespace io_code {
+inline constexpr int FileNotFound = 2;
+inline constexpr int PathNotFound = 3;
+inline constexpr int TooManyOpenFiles = 4;
+inline constexpr int AccessDenied = 5;
+inline constexpr int ReadBeyondEnd = 100;
+inline constexpr int DiskFull = 101;
+inline constexpr int InvalidNumericInput = 106;
+} // namespace io_code
+
+// The message shown for a code: "File not found", ..., "I/O error 27".
+std::string InOutErrorMessage(int code);
+
+// The code for a failed system call on `path` that set errno to `osError`.
+// ENOENT tells apart a missing file (2) from a missing directory on the path (3).
+int InOutErrorCode(int osError, const std::string& path);
+
+// The error for a failed system call on `path`, ready to throw.
+EInOutError InOutErrorFromErrno(int osError, const std::string& path);
