@@ -66,7 +66,16 @@ void JoinAt(unsigned char* data, std::size_t cr) {
 // On x86-64 each fast stage is also built for processors with the bit-count and
 // bit-scan instructions (std::popcount is a library call without them), the
 // build chosen when the program loads.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+// (Not under the sanitizers, whose run-time does not mix with the loader's choice.)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVANEX_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define MORVANEX_SANITIZED 1
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(MORVANEX_SANITIZED)
 #define MORVANEX_FAST_STAGE __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define MORVANEX_FAST_STAGE
