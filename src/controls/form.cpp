@@ -28,10 +28,13 @@ TForm::TForm()
     setWidgetResizable(true);
     setWidget(canvas_);
     canvas_->setAutoFillBackground(true);
-    connect(qApp, &QApplication::focusChanged, this, &TForm::FocusChanged);
+    focusTracking_ = connect(qApp, &QApplication::focusChanged, this, &TForm::FocusChanged);
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+    // Destroying the controls moves the focus; by then this is no TForm any more.
+    disconnect(focusTracking_);
+}
 
 void TForm::DoCreate() {
     DispatchEvent(OnCreate);
