@@ -130,6 +130,8 @@ void TForm::FocusChanged(QWidget* /*previous*/, QWidget* current) {
         return;
     }
     activeControl_ = current;
+    // In a window made smaller than its controls, the focused one scrolls into view.
+    ensureWidgetVisible(current, 0, 0);
     const auto entry =
         std::find_if(registered_.begin(), registered_.end(),
                      [current](const Registered& r) { return r.control == current; });
