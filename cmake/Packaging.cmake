@@ -51,10 +51,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${MORVANEX_FONT_PACKAGE}, qt6-qpa-plugins")
+# The summary above is the description's first line; these lines follow it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${PROJECT_DESCRIPTION}
- A small desktop utility for plain text with CR LF line breaks, as e-book and
- OCR tools often write it. It writes the corrected text into a new file beside
- the input: without empty lines, with hard-wrapped lines joined into
- paragraphs, or without the hyphens that split words at line ends.")
+    "A small desktop utility for plain text with CR LF line breaks, as e-book and
+OCR tools often write it. It writes the corrected text into a new file beside
+the input: without empty lines, with hard-wrapped lines joined into
+paragraphs, or without the hyphens that split words at line ends.")
 include(CPack)

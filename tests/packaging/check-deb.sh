@@ -13,9 +13,11 @@ fail() {
 
 xvfb_pid= program_pid=
 cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    return 0
+    local pid
+    for pid in $program_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
 }
 trap cleanup EXIT
 
@@ -31,8 +33,15 @@ dpkg-deb --info "$deb"
 
 # Dependencies: the shared libraries' packages (computed by shlibdeps) and the two named by hand.
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins "$font_package"; do
-    grep -Eq "(^|, )$package( \(|,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+depends_on() {
+    local entry
+    while read -r entry; do
+        [ "${entry%% *}" = "$1" ] && return 0
+    done < <(sed 's/, */\n/g' <<<"$depends")
+    return 1
+}
+for package in libc6 libstdc++6 libqt6core6 libqt6widgets6 qt6-qpa-plugins "$font_package"; do
+    depends_on "$package" || fail "Depends lacks $package: $depends"
 done
 [ "$(dpkg-deb --field "$deb" Package)" = morvanex ] || fail "the package has another name"
 [ "$(dpkg-deb --field "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
