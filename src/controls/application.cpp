@@ -1,0 +1,64 @@
+#include "controls/application.h"
+
+#include "controls/application_title.h"
+#include "controls/error_box_text.h"
+#include "controls/local_string.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <cstdio>
+
+namespace {
+TApplication* instance = nullptr;
+} // namespace
+
+TApplication::TApplication()
+    : title_(ApplicationTitleFromExeName(QCoreApplication::applicationFilePath())) {
+    instance = this;
+}
+
+TApplication::~TApplication() {
+    forms_.clear();
+    instance = nullptr;
+}
+
+TApplication* TApplication::Instance() noexcept {
+    return instance;
+}
+
+int TApplication::Run() {
+    if (mainForm_ != nullptr) {
+        mainForm_->Show();
+    }
+    return QApplication::exec();
+}
+
+void TApplication::HandleException(std::exception_ptr failure) noexcept {
+    std::string message;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        message = error.what();
+    } catch (...) {
+        message = "Unknown failure";
+    }
+    try {
+        ShowErrorBox(title_, FromLocal8Bit(ErrorBoxText(message)));
+    } catch (...) {
+        // The box itself failed (out of memory): say so where it can still be seen.
+        std::fprintf(stderr, "%s\n", ErrorBoxText(message).c_str());
+    }
+}
+
+void TApplication::ShowErrorBox(const QString& caption, const QString& text) {
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    // Give the window back its activation (and so its focused control) even
+    // where no window manager does it.
+    if (owner != nullptr) {
+        owner->activateWindow();
+    }
+}

@@ -1,0 +1,55 @@
+// The application object: its title, its forms, the message loop, and the
+// top-level handler that shows every failure leaving an event handler.
+#pragma once
+
+#include "controls/form.h"
+
+#include <QString>
+#include <exception>
+#include <memory>
+#include <vector>
+
+class TApplication {
+public:
+    // Needs a QApplication. The title comes from the running executable's file name.
+    TApplication();
+    virtual ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // The one application object, or nullptr when none exists.
+    static TApplication* Instance() noexcept;
+
+    const QString& Title() const noexcept { return title_; }
+
+    // Builds a form (its layout), then runs its OnCreate. The first form made is
+    // the main form; the application owns every form it makes.
+    template <class Form> Form* CreateForm() {
+        auto form = std::make_unique<Form>();
+        Form* created = form.get();
+        forms_.push_back(std::move(form));
+        if (mainForm_ == nullptr) {
+            mainForm_ = created;
+        }
+        created->DoCreate();
+        return created;
+    }
+
+    TForm* MainForm() const noexcept { return mainForm_; }
+
+    // Shows the main form and runs the message loop until it is closed.
+    int Run();
+
+    // Shows `failure` in the error box; the program then goes on.
+    void HandleException(std::exception_ptr failure) noexcept;
+
+protected:
+    // A modal box with the error icon, one OK button and `caption` as its title.
+    // Tests put a recorder in its place.
+    virtual void ShowErrorBox(const QString& caption, const QString& text);
+
+private:
+    QString title_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TForm* mainForm_ = nullptr;
+};

@@ -1,0 +1,36 @@
+#include "controls/arrow_navigation.h"
+
+#include "controls/form.h"
+#include "controls/radio_button.h"
+
+#include <QKeyEvent>
+
+bool MoveFocusByArrow(TForm& form, QWidget& from, QKeyEvent& event) {
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    bool forward = false;
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        forward = false;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        forward = true;
+        break;
+    default:
+        return false;
+    }
+    event.accept();
+    QWidget* next = form.FindNextControl(&from, forward, false);
+    if (next == nullptr) {
+        return true;
+    }
+    next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // An arrow that lands on a radio button turns it on, as in any radio group.
+    if (auto* radio = qobject_cast<TRadioButton*>(next); radio != nullptr && radio->hasFocus()) {
+        radio->SetChecked(true);
+    }
+    return true;
+}

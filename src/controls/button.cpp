@@ -1,0 +1,27 @@
+#include "controls/button.h"
+
+#include "controls/arrow_navigation.h"
+#include "controls/event_dispatch.h"
+#include "controls/form.h"
+
+#include <QKeyEvent>
+
+TButton::TButton(TForm& owner)
+    : QPushButton(owner.Canvas())
+    , owner_(owner) {
+    // Click focus is given at the press, before the button sees it.
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoDefault(false);
+    owner.RegisterControl(*this, &OnEnter);
+    connect(this, &QPushButton::clicked, this, &TButton::Clicked);
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+    if (!MoveFocusByArrow(owner_, *this, *event)) {
+        QPushButton::keyPressEvent(event);
+    }
+}
+
+void TButton::Clicked() {
+    DispatchEvent(OnClick);
+}

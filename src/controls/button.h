@@ -1,0 +1,32 @@
+// A push button. It takes the focus at the mouse press (before the press counts
+// as a click); arrow keys on it move the focus to its tab-order neighbours.
+#pragma once
+
+#include "controls/notify_event.h"
+
+#include <QPushButton>
+
+class TForm;
+
+class TButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TButton(TForm& owner);
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnClick;
+
+    void SetBounds(int left, int top, int width, int height) {
+        setGeometry(left, top, width, height);
+    }
+    void SetCaption(const QString& caption) { setText(caption); }
+    QString Caption() const { return text(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Clicked();
+
+    TForm& owner_;
+};

@@ -1,0 +1,106 @@
+#include "controls/directory_list_box.h"
+
+#include "controls/current_directory.h"
+#include "controls/event_dispatch.h"
+#include "controls/fixed_height_delegate.h"
+#include "controls/form.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+
+namespace {
+constexpr int kPathRole = Qt::UserRole;
+
+QString ChildPath(const QString& directory, const QString& name) {
+    return directory.endsWith(QLatin1Char('/')) ? directory + name
+                                                : directory + QLatin1Char('/') + name;
+}
+} // namespace
+
+TDirectoryListBox::TDirectoryListBox(TForm& owner)
+    : QListWidget(owner.Canvas())
+    , directory_(CurrentDirectory()) {
+    setFocusPolicy(Qt::StrongFocus);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    owner.RegisterControl(*this, &OnEnter);
+    Rebuild();
+}
+
+void TDirectoryListBox::SetItemHeight(int height) {
+    setItemDelegate(new FixedHeightDelegate(height, this));
+}
+
+QString TDirectoryListBox::EntryPath(int row) const {
+    const QListWidgetItem* entry = item(row);
+    return entry == nullptr ? QString() : entry->data(kPathRole).toString();
+}
+
+void TDirectoryListBox::OpenEntry(int row) {
+    const QString path = EntryPath(row);
+    if (path.isEmpty() || path == directory_) {
+        return;
+    }
+    ChangeCurrentDirectory(path);
+    directory_ = path;
+    Rebuild();
+    DispatchEvent(OnChange);
+}
+
+void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        currentItem() != nullptr) {
+        Activated(currentItem());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListWidgetItem* entry = itemAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && entry != nullptr) {
+        setCurrentItem(entry);
+        Activated(entry);
+        event->accept();
+        return;
+    }
+    QListWidget::mouseDoubleClickEvent(event);
+}
+
+void TDirectoryListBox::Activated(QListWidgetItem* entry) {
+    const int entryRow = row(entry);
+    DispatchEvent([this, entryRow] { OpenEntry(entryRow); });
+}
+
+void TDirectoryListBox::Rebuild() {
+    clear();
+    const QStringList parts = directory_.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString path = QStringLiteral("/");
+    AddEntry(path, path, 0, true);
+    int depth = 1;
+    for (const QString& part : parts) {
+        path = ChildPath(path, part);
+        AddEntry(path, part, depth++, true);
+    }
+    setCurrentRow(count() - 1);
+    // Hidden directories are those whose names begin with "."; QDir leaves them
+    // out unless asked for them.
+    const QStringList subdirectories =
+        QDir(directory_)
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : subdirectories) {
+        AddEntry(ChildPath(directory_, name), name, depth, false);
+    }
+}
+
+void TDirectoryListBox::AddEntry(const QString& path, const QString& name, int depth, bool open) {
+    auto* entry = new QListWidgetItem(
+        style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon),
+        QString(depth, QLatin1Char(' ')) + name, this);
+    entry->setData(kPathRole, path);
+    entry->setToolTip(path);
+}

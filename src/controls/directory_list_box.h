@@ -1,0 +1,47 @@
+// The directory list: the root, the ancestors of its directory, the directory
+// itself and its subdirectories (hidden ones left out), sorted without regard to
+// case. Opening an entry (double-click or Enter) makes it the list's and the
+// process's current directory, rebuilds the list, then fires OnChange; a single
+// click or an arrow key only moves the highlight.
+#pragma once
+
+#include "controls/notify_event.h"
+
+#include <QListWidget>
+
+class TForm;
+
+class TDirectoryListBox : public QListWidget {
+    Q_OBJECT
+public:
+    // Starts in the process's current directory.
+    explicit TDirectoryListBox(TForm& owner);
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnChange;
+
+    void SetBounds(int left, int top, int width, int height) {
+        setGeometry(left, top, width, height);
+    }
+    void SetItemHeight(int height);
+
+    // No trailing "/" except at the root.
+    const QString& Directory() const noexcept { return directory_; }
+    // The directory that entry `row` stands for.
+    QString EntryPath(int row) const;
+
+    // What a double-click or Enter on entry `row` does; raises the I/O error of a
+    // directory that cannot be entered and then changes nothing.
+    void OpenEntry(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void Rebuild();
+    void AddEntry(const QString& path, const QString& name, int depth, bool open);
+    void Activated(QListWidgetItem* item);
+
+    QString directory_;
+};

@@ -1,0 +1,9 @@
+#include "controls/edit.h"
+
+#include "controls/form.h"
+
+TEdit::TEdit(TForm& owner)
+    : QLineEdit(owner.Canvas()) {
+    setFocusPolicy(Qt::StrongFocus);
+    owner.RegisterControl(*this, &OnEnter);
+}

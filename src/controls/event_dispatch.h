@@ -1,0 +1,8 @@
+// The single point through which every event handler runs.
+#pragma once
+
+#include "controls/notify_event.h"
+
+// Runs `handler` (if one is assigned). Whatever leaves it goes to the
+// application's top-level handler, so that no exception ever crosses Qt's code.
+void DispatchEvent(const TNotifyEvent& handler) noexcept;

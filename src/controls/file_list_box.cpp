@@ -1,0 +1,119 @@
+#include "controls/file_list_box.h"
+
+#include "controls/current_directory.h"
+#include "controls/event_dispatch.h"
+#include "controls/fixed_height_delegate.h"
+#include "controls/form.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+TFileListBox::TFileListBox(TForm& owner)
+    : QListWidget(owner.Canvas())
+    , directory_(CurrentDirectory())
+    , mask_(QStringLiteral("*")) {
+    setFocusPolicy(Qt::StrongFocus);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    owner.RegisterControl(*this, &OnEnter);
+    clock_.start();
+    Read();
+}
+
+void TFileListBox::SetItemHeight(int height) {
+    setItemDelegate(new FixedHeightDelegate(height, this));
+}
+
+void TFileListBox::ApplyDirectory(const QString& path) {
+    ChangeCurrentDirectory(path);
+    directory_ = QDir::cleanPath(path);
+    Read();
+}
+
+void TFileListBox::SetMask(const QString& mask) {
+    mask_ = mask;
+    Read();
+}
+
+int TFileListBox::ItemIndex() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.first());
+}
+
+QString TFileListBox::SelectedName() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+QString TFileListBox::FileName() const {
+    const QString name = SelectedName();
+    if (name.isEmpty()) {
+        return name;
+    }
+    return directory_.endsWith(QLatin1Char('/')) ? directory_ + name
+                                                 : directory_ + QLatin1Char('/') + name;
+}
+
+void TFileListBox::Read() {
+    clear();
+    // Without QDir::Hidden names beginning with "." stay out; without
+    // QDir::CaseSensitive the mask matches without regard to case.
+    addItems(QDir(directory_).entryList({mask_}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+}
+
+void TFileListBox::SelectForUser(int entryRow) {
+    setCurrentRow(entryRow, QItemSelectionModel::ClearAndSelect);
+    DispatchEvent(OnClick);
+}
+
+void TFileListBox::SelectByPrefix(const QString& prefix) {
+    if (prefix.isEmpty()) {
+        if (count() > 0) {
+            SelectForUser(0);
+        }
+        return;
+    }
+    for (int entryRow = 0; entryRow < count(); ++entryRow) {
+        if (item(entryRow)->text().startsWith(prefix, Qt::CaseInsensitive)) {
+            SelectForUser(entryRow);
+            return;
+        }
+    }
+}
+
+void TFileListBox::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+    if (plain && event->key() == Qt::Key_Backspace) {
+        SelectByPrefix(typeAhead_.Backspace(clock_.elapsed()));
+        event->accept();
+        return;
+    }
+    if (plain && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+        SelectByPrefix(typeAhead_.Type(event->text(), clock_.elapsed()));
+        event->accept();
+        return;
+    }
+    const int before = ItemIndex();
+    QListWidget::keyPressEvent(event);
+    if (ItemIndex() != before && ItemIndex() >= 0) {
+        DispatchEvent(OnClick);
+    }
+}
+
+void TFileListBox::mousePressEvent(QMouseEvent* event) {
+    QListWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()) != nullptr &&
+        ItemIndex() >= 0) {
+        DispatchEvent(OnClick);
+    }
+}
+
+void TFileListBox::mouseMoveEvent(QMouseEvent* event) {
+    const int before = ItemIndex();
+    QListWidget::mouseMoveEvent(event);
+    if (ItemIndex() != before && ItemIndex() >= 0) {
+        DispatchEvent(OnClick);
+    }
+}

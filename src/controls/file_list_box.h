@@ -1,0 +1,59 @@
+// The file list: the entries of its directory that match its mask (without
+// regard to case) and are neither directories nor hidden, by name only, sorted
+// without regard to case. OnClick fires for every selection made by mouse or
+// keyboard, typed prefixes included.
+#pragma once
+
+#include "controls/notify_event.h"
+#include "controls/type_ahead.h"
+
+#include <QElapsedTimer>
+#include <QListWidget>
+
+class TForm;
+
+class TFileListBox : public QListWidget {
+    Q_OBJECT
+public:
+    // Starts in the process's current directory with the mask "*".
+    explicit TFileListBox(TForm& owner);
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnClick;
+
+    void SetBounds(int left, int top, int width, int height) {
+        setGeometry(left, top, width, height);
+    }
+    void SetItemHeight(int height);
+
+    const QString& Directory() const noexcept { return directory_; }
+    // Makes `path` the list's and the process's current directory and lists it
+    // anew with nothing selected (no OnClick).
+    void ApplyDirectory(const QString& path);
+
+    const QString& Mask() const noexcept { return mask_; }
+    void SetMask(const QString& mask);
+
+    // The selected entry's row, or -1.
+    int ItemIndex() const;
+    // The selected entry's own name, or empty.
+    QString SelectedName() const;
+    // The directory, a "/" unless it already ends with one, and the selected
+    // entry; empty when nothing is selected.
+    QString FileName() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void Read();
+    void SelectForUser(int row);
+    void SelectByPrefix(const QString& prefix);
+
+    QString directory_;
+    QString mask_;
+    TypeAhead typeAhead_;
+    QElapsedTimer clock_;
+};

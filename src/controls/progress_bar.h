@@ -1,0 +1,43 @@
+// A progress bar with a 32-bit range: minimum 0, maximum 100 and position 0 at
+// start. Takes no focus by Tab or click (an arrow key from a neighbour can give
+// it the focus).
+#pragma once
+
+#include <QProgressBar>
+#include <cstdint>
+
+class TForm;
+
+class TProgressBar : public QProgressBar {
+    Q_OBJECT
+public:
+    explicit TProgressBar(TForm& owner);
+
+    void SetBounds(int left, int top, int width, int height) {
+        setGeometry(left, top, width, height);
+    }
+
+    int Min() const noexcept { return min_; }
+    int Max() const noexcept { return max_; }
+    int Position() const noexcept { return position_; }
+    int Step() const noexcept { return step_; }
+
+    // Raise EPropertyOutOfRange for a maximum below the minimum (and the reverse).
+    void SetMin(int minimum);
+    void SetMax(int maximum);
+    // The position stays within [Min, Max].
+    void SetPosition(int position);
+    void SetStep(int step) noexcept { step_ = step; }
+    void StepBy(std::int64_t delta);
+    void StepIt() { StepBy(step_); }
+    // Paints the bar at once, without handling any event.
+    void Repaint() { repaint(); }
+
+private:
+    void ShowRange();
+
+    int min_ = 0;
+    int max_ = 100;
+    int position_ = 0;
+    int step_ = 10;
+};

@@ -1,0 +1,32 @@
+#include "controls/radio_button.h"
+
+#include "controls/arrow_navigation.h"
+#include "controls/event_dispatch.h"
+#include "controls/form.h"
+
+#include <QKeyEvent>
+
+TRadioButton::TRadioButton(TForm& owner)
+    : QRadioButton(owner.Canvas())
+    , owner_(owner) {
+    setAutoExclusive(true);
+    UpdateTabStop(false);
+    owner.RegisterControl(*this, &OnEnter);
+    connect(this, &QRadioButton::toggled, this, &TRadioButton::UpdateTabStop);
+    connect(this, &QRadioButton::clicked, this, &TRadioButton::Clicked);
+}
+
+void TRadioButton::keyPressEvent(QKeyEvent* event) {
+    // Qt's own arrow handling would walk the group; the form's tab order rules here.
+    if (!MoveFocusByArrow(owner_, *this, *event)) {
+        QRadioButton::keyPressEvent(event);
+    }
+}
+
+void TRadioButton::UpdateTabStop(bool checked) {
+    setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TRadioButton::Clicked() {
+    DispatchEvent(OnClick);
+}

@@ -1,0 +1,36 @@
+// A radio button sitting directly on its form; the form's radio buttons form one
+// group. Only the one that is on is a tab stop; arrow keys move the focus to the
+// tab-order neighbours.
+#pragma once
+
+#include "controls/notify_event.h"
+
+#include <QRadioButton>
+
+class TForm;
+
+class TRadioButton : public QRadioButton {
+    Q_OBJECT
+public:
+    explicit TRadioButton(TForm& owner);
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnClick;
+
+    void SetBounds(int left, int top, int width, int height) {
+        setGeometry(left, top, width, height);
+    }
+    void SetCaption(const QString& caption) { setText(caption); }
+    QString Caption() const { return text(); }
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool checked) { setChecked(checked); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void UpdateTabStop(bool checked);
+    void Clicked();
+
+    TForm& owner_;
+};

@@ -1,0 +1,20 @@
+#include "controls/type_ahead.h"
+
+void TypeAhead::ExpireAt(std::int64_t nowMs) {
+    if (nowMs - lastMs_ > kIntervalMs) {
+        prefix_.clear();
+    }
+    lastMs_ = nowMs;
+}
+
+QString TypeAhead::Type(const QString& text, std::int64_t nowMs) {
+    ExpireAt(nowMs);
+    prefix_ += text;
+    return prefix_;
+}
+
+QString TypeAhead::Backspace(std::int64_t nowMs) {
+    ExpireAt(nowMs);
+    prefix_.chop(1);
+    return prefix_;
+}

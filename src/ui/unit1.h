@@ -1,0 +1,45 @@
+// The program's window: its eleven controls as laid out and its five handlers.
+#pragma once
+
+#include "controls/button.h"
+#include "controls/directory_list_box.h"
+#include "controls/edit.h"
+#include "controls/file_list_box.h"
+#include "controls/form.h"
+#include "controls/label.h"
+#include "controls/progress_bar.h"
+#include "controls/radio_button.h"
+
+#include <string>
+
+class TForm1 : public TForm {
+    Q_OBJECT
+public:
+    TForm1();
+
+    // Owned by the form (Qt parent ownership), in creation order.
+    TLabel* Label1;
+    TLabel* Label2;
+    TEdit* Edit1;
+    TEdit* Edit2;
+    TButton* Button1;
+    TDirectoryListBox* DirectoryListBox1;
+    TFileListBox* FileListBox1;
+    TProgressBar* ProgressBar1;
+    TRadioButton* RadioButton1;
+    TRadioButton* RadioButton2;
+    TRadioButton* RadioButton3;
+
+    // The directory of the last selected file followed by "/"; empty after a
+    // successful conversion.
+    std::string DirPrefix;
+
+    void FormCreate();
+    void DirectoryListBox1Change();
+    void FileListBox1Click();
+    void Edit2Enter();
+    void Button1Enter();
+};
+
+// The program's one window, made at start-up.
+extern TForm1* Form1;

@@ -1,0 +1,85 @@
+// The window's fixed layout: places, sizes, texts, fonts, colours, tab order.
+#include "ui/unit1.h"
+
+#include <QFont>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+// Close in width and height to the laid-out sans-serif font, with Cyrillic glyphs.
+const QString kFontFamily = QStringLiteral("Liberation Sans");
+
+QFont LayoutFont(int pixelHeight, bool bold) {
+    QFont font(kFontFamily);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+} // namespace
+
+TForm1::TForm1()
+    : Label1(new TLabel(*this))
+    , Label2(new TLabel(*this))
+    , Edit1(new TEdit(*this))
+    , Edit2(new TEdit(*this))
+    , Button1(new TButton(*this))
+    , DirectoryListBox1(new TDirectoryListBox(*this))
+    , FileListBox1(new TFileListBox(*this))
+    , ProgressBar1(new TProgressBar(*this))
+    , RadioButton1(new TRadioButton(*this))
+    , RadioButton2(new TRadioButton(*this))
+    , RadioButton3(new TRadioButton(*this)) {
+    SetCaption(QStringLiteral("MORVANEX 1.2"));
+    SetBounds(167, 163, 440, 438);
+    SetColor(QColor(166, 202, 240));
+    setFont(LayoutFont(11, false));
+
+    Label1->SetBounds(8, 216, 167, 16);
+    Label1->SetCaption(QStringLiteral("Имя входящего файла:"));
+    Label1->setFont(LayoutFont(13, true));
+
+    Label2->SetBounds(8, 256, 188, 16);
+    Label2->SetCaption(QStringLiteral("Имя измененного файла:"));
+    Label2->setFont(LayoutFont(13, true));
+
+    Edit1->SetBounds(8, 232, 417, 21);
+    Edit2->SetBounds(8, 272, 417, 21);
+
+    Button1->SetBounds(320, 376, 99, 25);
+    Button1->SetCaption(QStringLiteral("Конвертировать"));
+
+    DirectoryListBox1->SetBounds(8, 8, 153, 193);
+    DirectoryListBox1->SetItemHeight(16);
+
+    FileListBox1->SetBounds(168, 8, 257, 193);
+    FileListBox1->SetItemHeight(13);
+    FileListBox1->SetMask(QStringLiteral("*.txt"));
+
+    ProgressBar1->SetBounds(8, 384, 265, 16);
+
+    RadioButton1->SetBounds(8, 304, 161, 17);
+    RadioButton1->SetCaption(QStringLiteral("Удаление пустых строк"));
+    RadioButton2->SetBounds(8, 328, 169, 17);
+    RadioButton2->SetCaption(QStringLiteral("Удаление форматирования"));
+    RadioButton3->SetBounds(8, 352, 161, 17);
+    RadioButton3->SetCaption(QStringLiteral("Удаление переносов"));
+
+    SetTabOrder({Edit1, Edit2, Button1, DirectoryListBox1, FileListBox1, ProgressBar1, RadioButton1,
+                 RadioButton2, RadioButton3});
+
+    OnCreate = [this] {
+        FormCreate();
+    };
+    DirectoryListBox1->OnChange = [this] {
+        DirectoryListBox1Change();
+    };
+    FileListBox1->OnClick = [this] {
+        FileListBox1Click();
+    };
+    Edit2->OnEnter = [this] {
+        Edit2Enter();
+    };
+    Button1->OnEnter = [this] {
+        Button1Enter();
+    };
+}

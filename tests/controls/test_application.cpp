@@ -1,0 +1,146 @@
+// The application object: its title, the error box's text and the top-level handler.
+#include "controls/application.h"
+#include "controls/application_title.h"
+#include "controls/error_box_text.h"
+#include "controls/event_dispatch.h"
+#include "controls/recording_application.h"
+#include "conversion/conversion.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+class TestApplication : public QObject {
+    Q_OBJECT
+private slots:
+    void titleFromExecutableName_data();
+    void titleFromExecutableName();
+    void errorTextGetsPeriod_data();
+    void errorTextGetsPeriod();
+    void titleOfThisExecutable();
+    void failureOfHandlerReachesErrorBox_data();
+    void failureOfHandlerReachesErrorBox();
+    void handlerWithoutFailureShowsNoBox();
+    void errorBoxIsModalWithErrorIconAndOneButton();
+};
+
+void TestApplication::titleFromExecutableName_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain name") << QStringLiteral("morvanex") << QStringLiteral("morvanex");
+    QTest::newRow("directory dropped")
+        << QStringLiteral("/usr/bin/morvanex") << QStringLiteral("morvanex");
+    QTest::newRow("upper case with extension")
+        << QStringLiteral("/opt/CONVERT.EXE") << QStringLiteral("Convert");
+    QTest::newRow("cut at the first dot")
+        << QStringLiteral("Tool.v2.bin") << QStringLiteral("Tool");
+    QTest::newRow("first character kept as it is")
+        << QStringLiteral("mIXED") << QStringLiteral("mixed");
+    QTest::newRow("cyrillic lower-cased")
+        << QStringLiteral("/x/ПРОГРАММА") << QStringLiteral("Программа");
+    QTest::newRow("name that starts with a dot") << QStringLiteral("/x/.hidden") << QString();
+}
+
+void TestApplication::titleFromExecutableName() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitleFromExeName(path), title);
+}
+
+void TestApplication::errorTextGetsPeriod_data() {
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("letter") << QByteArray("File not found") << QByteArray("File not found.");
+    QTest::newRow("digit") << QByteArray("I/O error 27") << QByteArray("I/O error 27.");
+    QTest::newRow("slash is above the period") << QByteArray("a/") << QByteArray("a/.");
+    QTest::newRow("period") << QByteArray("Done.") << QByteArray("Done.");
+    QTest::newRow("exclamation is below the period") << QByteArray("Stop!") << QByteArray("Stop!");
+    QTest::newRow("dash is below the period") << QByteArray("a-") << QByteArray("a-");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("byte above 127") << QByteArray("\xd1\x8f") << QByteArray("\xd1\x8f.");
+}
+
+void TestApplication::errorTextGetsPeriod() {
+    QFETCH(QByteArray, message);
+    QFETCH(QByteArray, shown);
+    QCOMPARE(QByteArray::fromStdString(ErrorBoxText(message.toStdString())), shown);
+}
+
+void TestApplication::titleOfThisExecutable() {
+    RecordingApplication application;
+    QCOMPARE(application.Title(), QStringLiteral("test_application"));
+}
+
+void TestApplication::failureOfHandlerReachesErrorBox_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("file error") << 0 << QStringLiteral("File not found.");
+    QTest::newRow("other standard failure")
+        << 1 << QStringLiteral("TProgressBar property out of range.");
+    QTest::newRow("anything else") << 2 << QStringLiteral("Unknown failure.");
+}
+
+void TestApplication::failureOfHandlerReachesErrorBox() {
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    RecordingApplication application;
+    bool laterStepDone = false;
+    DispatchEvent([&] {
+        if (kind == 0) {
+            throw EInOutError(2, "File not found");
+        }
+        if (kind == 1) {
+            throw std::out_of_range("TProgressBar property out of range");
+        }
+        throw 42;
+        laterStepDone = true;
+    });
+    QVERIFY(!laterStepDone);
+    QCOMPARE(application.boxes.size(), std::size_t{1});
+    QCOMPARE(application.boxes[0].caption, QStringLiteral("test_application"));
+    QCOMPARE(application.boxes[0].text, text);
+}
+
+void TestApplication::handlerWithoutFailureShowsNoBox() {
+    RecordingApplication application;
+    int runs = 0;
+    DispatchEvent([&] { ++runs; });
+    DispatchEvent(TNotifyEvent{});
+    QCOMPARE(runs, 1);
+    QVERIFY(application.boxes.empty());
+}
+
+void TestApplication::errorBoxIsModalWithErrorIconAndOneButton() {
+    TApplication application;
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qsizetype buttons = 0;
+    Qt::WindowModality modality = Qt::NonModal;
+    bool sawBox = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        sawBox = true;
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->buttons().size();
+        modality = box->windowModality();
+        box->button(QMessageBox::Ok)->click();
+    });
+    DispatchEvent([] { throw EInOutError(5, "File access denied"); });
+    QVERIFY(sawBox);
+    QCOMPARE(caption, QStringLiteral("test_application"));
+    QCOMPARE(text, QStringLiteral("File access denied."));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons, qsizetype{1});
+    QCOMPARE(modality, Qt::ApplicationModal);
+}
+
+QTEST_MAIN(TestApplication)
+#include "test_application.moc"

@@ -1,0 +1,217 @@
+// The file list: what it lists, applying a directory, and every selection by
+// mouse or keyboard firing OnClick.
+#include "controls/current_directory.h"
+#include "controls/recording_application.h"
+#include "controls/sample_form.h"
+#include "controls/temporary_tree.h"
+#include "conversion/conversion.h"
+
+#include <QTest>
+
+class TestFileListBox : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void listsMatchingFilesSortedWithoutCase_data();
+    void listsMatchingFilesSortedWithoutCase();
+    void applyingDirectoryRereadsWithNothingSelected();
+    void applyingVanishedDirectoryFails();
+    void mouseSelectionFiresClick();
+    void keyboardSelectionFiresClick_data();
+    void keyboardSelectionFiresClick();
+    void typedPrefixSelectsFirstMatch_data();
+    void typedPrefixSelectsFirstMatch();
+    void pauseStartsNewPrefix();
+    void fileNameJoinsDirectoryAndEntry();
+
+private:
+    QStringList Names() const;
+
+    std::unique_ptr<TemporaryTree> tree_;
+    std::unique_ptr<RecordingApplication> application_;
+    std::unique_ptr<SampleForm> form_;
+    QStringList clicked_;
+};
+
+void TestFileListBox::init() {
+    tree_ = std::make_unique<TemporaryTree>();
+    QVERIFY(tree_->IsValid());
+    for (const char* name : {"b.txt", "NOTES.TXT", "apple.txt", "Banana.txt", "bar.txt",
+                             ".hidden.txt", "image.png", "readme", "c.txt.bak"}) {
+        tree_->MakeFile(QString::fromLatin1(name));
+    }
+    tree_->MakeDirectory(QStringLiteral("folder.txt"));
+    tree_->MakeDirectory(QStringLiteral("sub"));
+    tree_->MakeFile(QStringLiteral("sub/only.txt"));
+    application_ = std::make_unique<RecordingApplication>();
+    form_ = std::make_unique<SampleForm>();
+    form_->files->SetMask(QStringLiteral("*.txt"));
+    clicked_.clear();
+    form_->files->OnClick = [this] {
+        clicked_ << form_->files->SelectedName();
+    };
+    QVERIFY(form_->ShowActive());
+}
+
+void TestFileListBox::cleanup() {
+    form_.reset();
+    application_.reset();
+    tree_.reset();
+}
+
+QStringList TestFileListBox::Names() const {
+    QStringList names;
+    for (int row = 0; row < form_->files->count(); ++row) {
+        names << form_->files->item(row)->text();
+    }
+    return names;
+}
+
+void TestFileListBox::listsMatchingFilesSortedWithoutCase_data() {
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("text files, any case")
+        << QStringLiteral("*.txt")
+        << QStringList{QStringLiteral("apple.txt"), QStringLiteral("b.txt"),
+                       QStringLiteral("Banana.txt"), QStringLiteral("bar.txt"),
+                       QStringLiteral("NOTES.TXT")};
+    QTest::newRow("upper-case mask")
+        << QStringLiteral("B*.TXT")
+        << QStringList{QStringLiteral("b.txt"), QStringLiteral("Banana.txt"),
+                       QStringLiteral("bar.txt")};
+    QTest::newRow("everything but hidden files and directories")
+        << QStringLiteral("*")
+        << QStringList{QStringLiteral("apple.txt"),  QStringLiteral("b.txt"),
+                       QStringLiteral("Banana.txt"), QStringLiteral("bar.txt"),
+                       QStringLiteral("c.txt.bak"),  QStringLiteral("image.png"),
+                       QStringLiteral("NOTES.TXT"),  QStringLiteral("readme")};
+}
+
+void TestFileListBox::listsMatchingFilesSortedWithoutCase() {
+    QFETCH(QString, mask);
+    QFETCH(QStringList, names);
+    form_->files->SetMask(mask);
+    QCOMPARE(form_->files->Directory(), tree_->Root());
+    QCOMPARE(Names(), names);
+}
+
+void TestFileListBox::applyingDirectoryRereadsWithNothingSelected() {
+    auto* list = form_->files;
+    list->setFocus();
+    PressKey(Qt::Key_Down);
+    QCOMPARE(clicked_.size(), 1);
+    list->ApplyDirectory(tree_->Path(QStringLiteral("sub")));
+    QCOMPARE(list->Directory(), tree_->Path(QStringLiteral("sub")));
+    QCOMPARE(CurrentDirectory(), tree_->Path(QStringLiteral("sub")));
+    QCOMPARE(Names(), QStringList{QStringLiteral("only.txt")});
+    QCOMPARE(list->Mask(), QStringLiteral("*.txt"));
+    QCOMPARE(list->ItemIndex(), -1);
+    QCOMPARE(list->FileName(), QString());
+    QCOMPARE(clicked_.size(), 1);
+}
+
+void TestFileListBox::applyingVanishedDirectoryFails() {
+    const QString gone = tree_->Path(QStringLiteral("gone"));
+    try {
+        form_->files->ApplyDirectory(gone);
+        QFAIL("no failure");
+    } catch (const EInOutError& error) {
+        QCOMPARE(error.ErrorCode(), 2);
+    }
+    QCOMPARE(form_->files->Directory(), tree_->Root());
+    QCOMPARE(CurrentDirectory(), tree_->Root());
+}
+
+void TestFileListBox::mouseSelectionFiresClick() {
+    auto* list = form_->files;
+    const QPoint third = list->visualItemRect(list->item(2)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
+    QCOMPARE(clicked_, QStringList{QStringLiteral("Banana.txt")});
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    QCOMPARE(clicked_, (QStringList{QStringLiteral("Banana.txt"), QStringLiteral("apple.txt")}));
+}
+
+void TestFileListBox::keyboardSelectionFiresClick_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("Down") << int(Qt::Key_Down) << QStringLiteral("bar.txt");
+    QTest::newRow("Up") << int(Qt::Key_Up) << QStringLiteral("b.txt");
+    QTest::newRow("End") << int(Qt::Key_End) << QStringLiteral("NOTES.TXT");
+    QTest::newRow("Home") << int(Qt::Key_Home) << QStringLiteral("apple.txt");
+}
+
+void TestFileListBox::keyboardSelectionFiresClick() {
+    QFETCH(int, key);
+    QFETCH(QString, selected);
+    auto* list = form_->files;
+    list->setFocus();
+    list->setCurrentRow(2);
+    PressKey(static_cast<Qt::Key>(key));
+    QCOMPARE(clicked_, QStringList{selected});
+}
+
+void TestFileListBox::typedPrefixSelectsFirstMatch_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::newRow("one letter") << QStringLiteral("b") << QStringList{QStringLiteral("b.txt")};
+    QTest::newRow("prefix without regard to case")
+        << QStringLiteral("BA")
+        << QStringList{QStringLiteral("b.txt"), QStringLiteral("Banana.txt")};
+    QTest::newRow("longer prefix")
+        << QStringLiteral("bar")
+        << QStringList{QStringLiteral("b.txt"), QStringLiteral("Banana.txt"),
+                       QStringLiteral("bar.txt")};
+    QTest::newRow("same entry again still clicks")
+        << QStringLiteral("no")
+        << QStringList{QStringLiteral("NOTES.TXT"), QStringLiteral("NOTES.TXT")};
+    QTest::newRow("no match selects nothing") << QStringLiteral("z") << QStringList{};
+    QTest::newRow("backspace back to the first entry")
+        << QStringLiteral("n\b")
+        << QStringList{QStringLiteral("NOTES.TXT"), QStringLiteral("apple.txt")};
+    QTest::newRow("backspace to a shorter prefix")
+        << QStringLiteral("bar\b\b")
+        << QStringList{QStringLiteral("b.txt"), QStringLiteral("Banana.txt"),
+                       QStringLiteral("bar.txt"), QStringLiteral("Banana.txt"),
+                       QStringLiteral("b.txt")};
+}
+
+void TestFileListBox::typedPrefixSelectsFirstMatch() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, clicks);
+    form_->files->setFocus();
+    for (const QChar character : typed) {
+        if (character == QLatin1Char('\b')) {
+            PressKey(Qt::Key_Backspace);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), character.toLatin1());
+        }
+    }
+    QCOMPARE(clicked_, clicks);
+}
+
+void TestFileListBox::pauseStartsNewPrefix() {
+    form_->files->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), 'b');
+    QTest::qWait(700);
+    QTest::keyClick(QApplication::focusWidget(), 'a');
+    QCOMPARE(clicked_, (QStringList{QStringLiteral("b.txt"), QStringLiteral("apple.txt")}));
+}
+
+void TestFileListBox::fileNameJoinsDirectoryAndEntry() {
+    auto* list = form_->files;
+    list->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), 'a');
+    QCOMPARE(list->FileName(), tree_->Path(QStringLiteral("apple.txt")));
+    list->ApplyDirectory(QStringLiteral("/"));
+    QCOMPARE(list->Directory(), QStringLiteral("/"));
+    list->SetMask(QStringLiteral("*"));
+    if (list->count() > 0) {
+        list->setCurrentRow(0);
+        QCOMPARE(list->FileName(), QLatin1Char('/') + list->SelectedName());
+    }
+}
+
+QTEST_MAIN(TestFileListBox)
+#include "test_file_list_box.moc"

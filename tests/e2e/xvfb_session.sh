@@ -1,0 +1,69 @@
+# Shared by the end-to-end tests: a private X server, the program on it, and
+# screenshots. Source it; call start_session <program> <working directory>.
+set -euo pipefail
+
+XVFB_PID=""
+APP_PID=""
+SESSION_DIR=""
+
+end_session() {
+    if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; wait "$APP_PID" 2>/dev/null || true; fi
+    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+    if [ -n "$SESSION_DIR" ]; then rm -rf "$SESSION_DIR"; fi
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Starts Xvfb on a display it picks itself (so parallel runs never collide).
+start_xvfb() {
+    SESSION_DIR=$(mktemp -d)
+    local fifo="$SESSION_DIR/display"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
+    XVFB_PID=$!
+    local number
+    read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
+    export DISPLAY=":$number"
+    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+    export XDG_RUNTIME_DIR="$SESSION_DIR/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# Runs the program in <working directory> and waits for its window; sets WINDOW.
+start_program() {
+    local program=$1 directory=$2
+    (cd "$directory" && exec "$program" </dev/null >"$SESSION_DIR/program.log" 2>&1) &
+    APP_PID=$!
+    WINDOW=$(wait_for_window '^MORVANEX 1\.2$') || fail "the window did not appear"
+}
+
+# Prints the id of the first visible window whose name matches <regex>.
+wait_for_window() {
+    local pattern=$1
+    for _ in $(seq 1 100); do
+        local id
+        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# The window's client position and size as "x y width height".
+window_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+                             /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# Saves the whole screen as <file>.
+screenshot() {
+    sleep 0.3
+    import -window root "$1"
+}
