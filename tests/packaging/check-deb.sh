@@ -80,5 +80,10 @@ window=$(DISPLAY=$display timeout 30 xdotool search --sync --onlyvisible --name 
     fail "the window's caption is not exactly \"$caption\""
 [ "$(DISPLAY=$display xdotool getwindowpid "$window")" = "$program_pid" ] ||
     fail "the window belongs to another process"
+# Docks and window lists match the window to its menu entry (and icon) by the window's class.
+wm_class=$(DISPLAY=$display xprop -id "$window" WM_CLASS)
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$scratch/root/usr/share/applications/$app_id.desktop")
+[ -n "$entry_class" ] && [[ "$wm_class" == *", \"$entry_class\"" ]] ||
+    fail "the window's $wm_class does not match the entry's StartupWMClass=$entry_class"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended"
 echo "ok: the unpacked program shows its window \"$caption\" on $display"
