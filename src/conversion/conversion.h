@@ -12,8 +12,9 @@ enum class ConversionMode { RemoveEmptyLines, RemoveFormatting, RemoveHyphens };
 class ProgressSink {
 public:
     virtual ~ProgressSink() = default;
-    virtual void SetMaximum(std::int64_t maximum) = 0; // the input's size in bytes, before the first pass
-    virtual void StepBy(std::int64_t passes) = 0;      // passes completed since the last call
+    virtual void
+    SetMaximum(std::int64_t maximum) = 0; // the input's size in bytes, before the first pass
+    virtual void StepBy(std::int64_t passes) = 0; // passes completed since the last call
 };
 
 // A failed file operation: a code and the message the user is shown.

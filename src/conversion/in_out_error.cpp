@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 
 EInOutError::EInOutError(int errorCode, const std::string& message)
-    : std::runtime_error(message), errorCode_(errorCode) {}
+    : std::runtime_error(message)
+    , errorCode_(errorCode) {}
 
-int EInOutError::ErrorCode() const noexcept { return errorCode_; }
+int EInOutError::ErrorCode() const noexcept {
+    return errorCode_;
+}
 
 std::string InOutErrorMessage(int code) {
     switch (code) {
@@ -24,6 +27,8 @@ std::string InOutErrorMessage(int code) {
         return "Disk full";
     case io_code::InvalidNumericInput:
         return "Invalid numeric input";
+    case io_code::SameFile:
+        return "Input and output are the same file";
     default:
         return "I/O error " + std::to_string(code);
     }

@@ -15,6 +15,8 @@ inline constexpr int AccessDenied = 5;
 inline constexpr int ReadBeyondEnd = 100;
 inline constexpr int DiskFull = 101;
 inline constexpr int InvalidNumericInput = 106;
+// The output path names the input file itself; above every system error number.
+inline constexpr int SameFile = 200;
 } // namespace io_code
 
 // The message shown for a code: "File not found", ..., "I/O error 27".

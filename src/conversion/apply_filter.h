@@ -1,0 +1,21 @@
+// One mode's filter from an open input to an open output.
+#pragma once
+
+#include "conversion/byte_files.h"
+#include "conversion/conversion.h"
+
+#include <cstddef>
+
+// Bytes read from the input at a time; the output is written from the same block.
+inline constexpr std::size_t kDefaultBlockSize = std::size_t{256} * 1024;
+// The smallest block that holds the longest pass.
+inline constexpr std::size_t kMinimumBlockSize = 4;
+
+// Copies `input` into `output` under `mode` (the passes of filter_steps.h) until
+// the input is exhausted. Tells `progress` the input's size first, then the
+// passes in batches as each block is written; when a failure leaves the filter,
+// the output holds exactly the output of the passes already told.
+// `blockSize` (at least kMinimumBlockSize) is there for tests that want every
+// pattern to fall across a block boundary.
+void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, ProgressSink& progress,
+                 std::size_t blockSize = kDefaultBlockSize);

@@ -1,0 +1,132 @@
+#include "conversion/byte_files.h"
+
+#include "conversion/in_out_error.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace {
+
+struct stat StatOf(int fd, const std::string& path) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        throw InOutErrorFromErrno(errno, path);
+    }
+    return info;
+}
+
+FileIdentity IdentityOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino};
+}
+
+// Closes `fd`, reporting a failure: a failed close can mean lost output.
+void CloseChecked(FileDescriptor& fd, const std::string& path) {
+    if (!fd.IsOpen()) {
+        return;
+    }
+    if (::close(fd.Release()) != 0 && errno != EINTR) {
+        throw InOutErrorFromErrno(errno, path);
+    }
+}
+
+} // namespace
+
+ByteInput::ByteInput(const std::string& path)
+    : path_(path) {
+    // Read-only: the run never writes its input, so a write-protected file converts.
+    fd_ = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd_.IsOpen()) {
+        throw InOutErrorFromErrno(errno, path);
+    }
+    // Opening a directory for reading succeeds on Linux; it is still no input.
+    if (S_ISDIR(StatOf(fd_.Get(), path_).st_mode)) {
+        throw InOutErrorFromErrno(EISDIR, path);
+    }
+}
+
+ByteInput::ByteInput(FileDescriptor fd, std::string path)
+    : fd_(std::move(fd))
+    , path_(std::move(path)) {}
+
+std::int64_t ByteInput::Size() const {
+    return static_cast<std::int64_t>(StatOf(fd_.Get(), path_).st_size);
+}
+
+FileIdentity ByteInput::Identity() const {
+    return IdentityOf(StatOf(fd_.Get(), path_));
+}
+
+std::size_t ByteInput::Fill(unsigned char* data, std::size_t capacity) {
+    std::size_t filled = 0;
+    while (filled < capacity && !atEnd_) {
+        const ssize_t got = ::read(fd_.Get(), data + filled, capacity - filled);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw InOutErrorFromErrno(errno, path_);
+        }
+        if (got == 0) {
+            atEnd_ = true;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+}
+
+void ByteInput::Close() {
+    CloseChecked(fd_, path_);
+}
+
+ByteOutput::ByteOutput(const std::string& path, const FileIdentity& input)
+    : path_(path) {
+    // Asked first by name, so that a write-protected input typed as the output is
+    // still reported as what it is.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && IdentityOf(existing) == input) {
+        throw EInOutError(io_code::SameFile, InOutErrorMessage(io_code::SameFile));
+    }
+    // Opened without O_TRUNC: the file is emptied only once it is known not to be
+    // the input, which emptying would destroy.
+    fd_ = FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    if (!fd_.IsOpen()) {
+        throw InOutErrorFromErrno(errno, path);
+    }
+    // Asked again of what was opened, in case the name changed hands meanwhile.
+    const struct stat info = StatOf(fd_.Get(), path_);
+    if (IdentityOf(info) == input) {
+        throw EInOutError(io_code::SameFile, InOutErrorMessage(io_code::SameFile));
+    }
+    // Devices and pipes have nothing to empty (and refuse ftruncate).
+    if (S_ISREG(info.st_mode) && ::ftruncate(fd_.Get(), 0) != 0) {
+        throw InOutErrorFromErrno(errno, path);
+    }
+}
+
+ByteOutput::ByteOutput(FileDescriptor fd, std::string path)
+    : fd_(std::move(fd))
+    , path_(std::move(path)) {}
+
+void ByteOutput::Write(const unsigned char* data, std::size_t size) {
+    if (size == 0) {
+        return;
+    }
+    ssize_t put = 0;
+    do {
+        put = ::write(fd_.Get(), data, size);
+    } while (put < 0 && errno == EINTR);
+    if (put < 0) {
+        throw InOutErrorFromErrno(errno, path_);
+    }
+    if (static_cast<std::size_t>(put) != size) {
+        throw EInOutError(io_code::DiskFull, InOutErrorMessage(io_code::DiskFull));
+    }
+}
+
+void ByteOutput::Close() {
+    CloseChecked(fd_, path_);
+}

@@ -1,0 +1,68 @@
+// The three correction modes as passes over a block of input held in memory.
+//
+// Every mode is a loop of passes; a pass starts on the next unread byte, reads
+// one to four bytes and writes what the mode's table below says. Only CR (13),
+// TAB (9), space (32) and "-" (45) are ever tested. The byte after a CR is taken
+// for its LF without being looked at; bytes marked y and w below are such bytes.
+//
+// RemoveEmptyLines: the line break of an empty line becomes two spaces.
+//
+//     x  (not CR)             ->  x
+//     CR y  (input ends)      ->  CR y
+//     CR y z  (z not CR)      ->  CR y z
+//     CR y CR w               ->  CR y SP SP
+//
+//   One pass removes at most one empty line: of three line breaks in a row the
+//   third is copied again (A CR LF CR LF CR LF B -> A CR LF SP SP CR LF B).
+//
+// RemoveFormatting: hard-wrapped lines are joined; a line break becomes two
+// spaces unless the next line opens with "-", a space or a tab.
+//
+//     x  (not CR)             ->  x
+//     CR y z  (z is - SP TAB) ->  CR LF z
+//     CR y z  (otherwise)     ->  SP SP z
+//     CR y  (input ends)      ->  CR y        (the line break is kept as it stood)
+//
+//   z is written unexamined: when it is the CR of an empty line, its LF is
+//   copied by the next pass, so an empty line becomes SP SP CR LF.
+//
+// RemoveHyphens: a hyphen right before a line break goes with the line break.
+//
+//     x  (not -)              ->  x
+//     - (input ends)          ->  -
+//     - CR y                  ->  (nothing)
+//     - z  (z not CR)         ->  - z          (z unexamined: "- -" CR LF keeps its break)
+//
+// A byte the input no longer has where a CR's LF (y, w) should be is read as
+// nothing and written as nothing: CR at the very end stays CR, "- CR" at the end
+// goes away, and CR y CR at the end becomes CR y SP SP. No pass ever fails for
+// reaching the end, and an empty input is one pass that writes nothing.
+//
+// Passes count as the loop makes them, one per pass, whatever its length; a
+// run of bytes that start no pattern is counted by its length.
+#pragma once
+
+#include "conversion/conversion.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// The most bytes one pass needs to see before it knows what to write.
+inline constexpr std::size_t kLongestPass = 4;
+
+// Room a block must have past its last byte: the one pass that writes more than
+// it reads (CR y CR at the end of the input) puts its last space there.
+inline constexpr std::size_t kBlockSlack = 1;
+
+struct BlockResult {
+    std::size_t consumed = 0; // input bytes whose passes completed
+    std::size_t produced = 0; // output bytes, now at data[0, produced)
+    std::int64_t passes = 0;  // passes completed
+};
+
+// Runs the passes of `mode` over data[0, size) and leaves their output in place
+// at the front of `data` (no pass writes more than it reads, but see
+// kBlockSlack). `inputEnds` tells that no byte follows data[size - 1]; without
+// it, a pass that would need bytes past the block is left for the next block:
+// data[consumed, size) holds its bytes, untouched, fewer than kLongestPass.
+BlockResult FilterBlock(ConversionMode mode, unsigned char* data, std::size_t size, bool inputEnds);

@@ -1,0 +1,98 @@
+// Real files for the conversion run's tests: a private temporary directory,
+// whole-file reads and writes, and a forked child for what must not touch the
+// test process itself (dropped privileges, resource limits).
+#pragma once
+
+#include "conversion/conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+class TempDirTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "conversion-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+        std::filesystem::remove_all(dir_);
+    }
+
+    // The directory as the window's prefix: with its separator.
+    std::string Prefix() const { return dir_.string() + "/"; }
+    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(PathOf(name), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream file(PathOf(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+    bool Exists(const std::string& name) const {
+        return std::filesystem::exists(std::filesystem::symlink_status(PathOf(name)));
+    }
+
+    std::filesystem::path dir_;
+};
+
+class NullSink : public ProgressSink {
+public:
+    void SetMaximum(std::int64_t) override {}
+    void StepBy(std::int64_t) override {}
+};
+
+// What a child reports through its exit status.
+namespace child_status {
+inline constexpr int Converted = 0;
+inline constexpr int OtherFailure = 254;
+inline constexpr int SetupFailed = 253;
+} // namespace child_status
+
+// Runs `body` in a forked child and returns its exit status: Converted, the
+// EInOutError code it threw, or one of the other child_status values.
+inline int InChild(const std::function<void()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int status = child_status::Converted;
+        try {
+            body();
+        } catch (const EInOutError& error) {
+            status = error.ErrorCode();
+        } catch (...) {
+            status = child_status::OtherFailure;
+        }
+        std::_Exit(status);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// In a child: becomes the unprivileged user, so that file modes apply even when
+// the tests run as root.
+inline void DropPrivileges() {
+    constexpr uid_t nobody = 65534;
+    if (::geteuid() != 0) {
+        return; // modes already apply
+    }
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
+        std::_Exit(child_status::SetupFailed);
+    }
+}

@@ -1,0 +1,177 @@
+// Whole conversions on real files: how the paths are formed and how failed
+// opens and creates are reported.
+#include "file_fixture.h"
+
+#include "conversion/in_out_error.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using RunConversionTest = TempDirTest;
+
+const std::string kText = "Hy-\r\nphen\r\n\r\nnext\r\n";
+const std::string kJoined = "Hy-  phen  \r\nnext\r\n";
+
+// Runs and returns the failure; fails the test when the run succeeds.
+EInOutError FailureOf(const std::string& prefix, const std::string& input,
+                      const std::string& output) {
+    NullSink sink;
+    try {
+        RunConversion(prefix, input, output, ConversionMode::RemoveFormatting, sink);
+    } catch (const EInOutError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "the run succeeded";
+    return EInOutError(0, "");
+}
+
+TEST_F(RunConversionTest, JoinsPrefixAndNamesAsTyped) {
+    std::filesystem::create_directory(dir_ / "sub");
+    Write("a.txt", kText);
+    Write("sub/b.txt", kText);
+    Write("prefix.txt", kText);
+    NullSink sink;
+
+    RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveFormatting, sink);
+    EXPECT_EQ(Read("_a.txt"), kJoined);
+    // A name with a path of its own is appended unchanged.
+    RunConversion(Prefix(), "sub/b.txt", "sub/_b.txt", ConversionMode::RemoveFormatting, sink);
+    EXPECT_EQ(Read("sub/_b.txt"), kJoined);
+    // No separator is added.
+    RunConversion(PathOf("pre"), "fix.txt", "fix.out", ConversionMode::RemoveFormatting, sink);
+    EXPECT_EQ(Read("prefix.txt"), kText);
+    EXPECT_EQ(Read("prefix.out"), kJoined);
+}
+
+TEST_F(RunConversionTest, EmptyPrefixResolvesAgainstTheCurrentDirectory) {
+    Write("a.txt", kText);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    NullSink sink;
+    RunConversion("", "a.txt", "_a.txt", ConversionMode::RemoveHyphens, sink);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(Read("_a.txt"), "Hyphen\r\n\r\nnext\r\n");
+}
+
+TEST_F(RunConversionTest, ExistingOutputIsEmptiedAndRewritten) {
+    Write("a.txt", kText);
+    Write("_a.txt", std::string(1000, 'x'));
+    NullSink sink;
+    RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveFormatting, sink);
+    EXPECT_EQ(Read("_a.txt"), kJoined);
+}
+
+TEST_F(RunConversionTest, EmptyInputGivesEmptyOutput) {
+    Write("a.txt", "");
+    Write("_a.txt", "old");
+    NullSink sink;
+    RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveEmptyLines, sink);
+    EXPECT_TRUE(Exists("_a.txt"));
+    EXPECT_EQ(Read("_a.txt"), "");
+}
+
+TEST_F(RunConversionTest, MissingInputIsCode2AndLeavesTheOutputAlone) {
+    Write("_a.txt", "keep");
+    const EInOutError error = FailureOf(Prefix(), "a.txt", "_a.txt");
+    EXPECT_EQ(error.ErrorCode(), 2);
+    EXPECT_STREQ(error.what(), "File not found");
+    EXPECT_EQ(Read("_a.txt"), "keep");
+}
+
+TEST_F(RunConversionTest, MissingDirectoryIsCode3) {
+    const EInOutError error = FailureOf(PathOf("gone") + "/", "a.txt", "_a.txt");
+    EXPECT_EQ(error.ErrorCode(), 3);
+    EXPECT_STREQ(error.what(), "Invalid filename");
+}
+
+TEST_F(RunConversionTest, OutputInMissingDirectoryIsCode3) {
+    Write("a.txt", kText);
+    const EInOutError error = FailureOf(Prefix(), "a.txt", "gone/_a.txt");
+    EXPECT_EQ(error.ErrorCode(), 3);
+}
+
+TEST_F(RunConversionTest, EmptyInputNameFailsAtTheOpenAndCreatesNothing) {
+    // With the directory as prefix the path is the directory itself.
+    const EInOutError inDirectory = FailureOf(Prefix(), "", "_");
+    EXPECT_EQ(inDirectory.ErrorCode(), 5);
+    EXPECT_STREQ(inDirectory.what(), "File access denied");
+    EXPECT_FALSE(Exists("_"));
+
+    // Without a prefix the path is empty: no file, and never standard input.
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    const EInOutError empty = FailureOf("", "", "_");
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(empty.ErrorCode(), 2);
+    EXPECT_FALSE(Exists("_"));
+}
+
+TEST_F(RunConversionTest, PathsLongerThan259BytesWork) {
+    std::string deep;
+    for (int level = 0; level < 12; ++level) {
+        deep += std::string(40, static_cast<char>('a' + level)) + "/";
+    }
+    std::filesystem::create_directories(dir_ / deep);
+    Write(deep + "a.txt", kText);
+    NullSink sink;
+    RunConversion(Prefix() + deep, "a.txt", "_a.txt", ConversionMode::RemoveFormatting, sink);
+    EXPECT_EQ(Read(deep + "_a.txt"), kJoined);
+}
+
+TEST_F(RunConversionTest, FullDiskIsCode101) {
+    Write("a.txt", kText);
+    const EInOutError error = FailureOf("", PathOf("a.txt"), "/dev/full");
+    EXPECT_EQ(error.ErrorCode(), 101);
+    EXPECT_STREQ(error.what(), "Disk full");
+}
+
+// Every spelling of the input as output is refused before the output is
+// created or emptied.
+TEST_F(RunConversionTest, SameFileAsOutputIsRefusedAndTheInputKept) {
+    Write("a.txt", kText);
+    std::filesystem::create_hard_link(PathOf("a.txt"), PathOf("hard.txt"));
+    std::filesystem::create_symlink("a.txt", PathOf("soft.txt"));
+    for (const char* output : {"a.txt", "./a.txt", "hard.txt", "soft.txt"}) {
+        SCOPED_TRACE(output);
+        const EInOutError error = FailureOf(Prefix(), "a.txt", output);
+        EXPECT_EQ(error.ErrorCode(), io_code::SameFile);
+        EXPECT_STREQ(error.what(), "Input and output are the same file");
+        EXPECT_EQ(Read("a.txt"), kText);
+    }
+    // Reached through the link as input, too.
+    EXPECT_EQ(FailureOf(Prefix(), "soft.txt", "a.txt").ErrorCode(), io_code::SameFile);
+    EXPECT_EQ(Read("a.txt"), kText);
+}
+
+TEST_F(RunConversionTest, WriteProtectedInputConverts) {
+    Write("a.txt", kText);
+    std::filesystem::permissions(dir_, std::filesystem::perms::all);
+    std::filesystem::permissions(PathOf("a.txt"), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::others_read);
+    const int status = InChild([&] {
+        DropPrivileges();
+        NullSink sink;
+        RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveFormatting, sink);
+    });
+    EXPECT_EQ(status, child_status::Converted);
+    EXPECT_EQ(Read("_a.txt"), kJoined);
+}
+
+TEST_F(RunConversionTest, WriteProtectedOutputIsCode5AndUntouched) {
+    Write("a.txt", kText);
+    Write("_a.txt", "keep");
+    std::filesystem::permissions(PathOf("_a.txt"), std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
+    const int status = InChild([&] {
+        DropPrivileges();
+        NullSink sink;
+        RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveFormatting, sink);
+    });
+    EXPECT_EQ(status, 5);
+    EXPECT_EQ(Read("_a.txt"), "keep");
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// What a failed conversion leaves behind: the output holds exactly what was
+// written before the failure, and no file stays open.
+#include "file_fixture.h"
+#include "filter_harness.h"
+
+#include "conversion/in_out_error.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace {
+
+using RunFailureTest = TempDirTest;
+
+std::size_t OpenDescriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+struct SinkFailure : std::runtime_error {
+    SinkFailure()
+        : std::runtime_error("sink gave up") {}
+};
+
+// Throws from the StepBy call number `failAt` (1 for the first).
+class ThrowingSink : public RecordingSink {
+public:
+    explicit ThrowingSink(std::size_t failAt)
+        : failAt_(failAt) {}
+    void StepBy(std::int64_t passes) override {
+        RecordingSink::StepBy(passes);
+        if (steps.size() == failAt_) {
+            throw SinkFailure();
+        }
+    }
+
+private:
+    std::size_t failAt_;
+};
+
+// A text with work for every mode, `lines` lines long.
+std::string Text(int lines) {
+    std::string text;
+    for (int line = 0; line < lines; ++line) {
+        text += line % 5 == 0   ? "\r\n"
+                : line % 3 == 0 ? "- item\r\n"
+                                : "wrapped para-\r\ngraph\r\n";
+    }
+    return text;
+}
+
+TEST_F(RunFailureTest, WriteCutShortByFileSizeLimitLeavesExactlyTheBytesWritten) {
+    const std::string text = Text(2000);
+    Write("a.txt", text);
+    constexpr rlim_t limit = 12345;
+    const int status = InChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN); // the failing write reports instead of killing
+        const rlimit fileSize{limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
+            std::_Exit(child_status::SetupFailed);
+        }
+        NullSink sink;
+        RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveHyphens, sink);
+    });
+    EXPECT_EQ(status, io_code::DiskFull);
+    const std::string expected = ReferenceFilter(ConversionMode::RemoveHyphens, text).output;
+    ASSERT_GT(expected.size(), limit);
+    EXPECT_EQ(Read("_a.txt"), expected.substr(0, limit));
+}
+
+TEST_F(RunFailureTest, ThrowingSinkLeavesTheOutputOfThePassesItWasTold) {
+    const std::string text = Text(300);
+    for (const ConversionMode mode :
+         {ConversionMode::RemoveEmptyLines, ConversionMode::RemoveFormatting,
+          ConversionMode::RemoveHyphens}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Write("a.txt", text);
+        const std::size_t before = OpenDescriptors();
+        ThrowingSink sink(3);
+        {
+            ByteInput input(PathOf("a.txt"));
+            ByteOutput output(PathOf("_a.txt"), input.Identity());
+            EXPECT_THROW(ApplyFilter(mode, input, output, sink, 64), SinkFailure);
+        }
+        EXPECT_EQ(OpenDescriptors(), before);
+        // The reference over the bytes of the told passes gives the same output,
+        // as long as the cut falls after a whole pass: find that prefix.
+        const std::string written = Read("_a.txt");
+        bool matched = false;
+        for (std::size_t consumed = 0; consumed <= text.size() && !matched; ++consumed) {
+            const FilterOutcome head =
+                ReferenceFilter(mode, std::string_view(text).substr(0, consumed));
+            matched = head.passes == sink.total && head.output == written;
+        }
+        EXPECT_TRUE(matched) << written.size() << " bytes after " << sink.total << " passes";
+        EXPECT_FALSE(written.empty());
+    }
+}
+
+TEST_F(RunFailureTest, ThrowingSinkInRunClosesBothFiles) {
+    Write("a.txt", Text(50));
+    const std::size_t before = OpenDescriptors();
+    ThrowingSink sink(1);
+    EXPECT_THROW(RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveFormatting, sink),
+                 SinkFailure);
+    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_EQ(Read("_a.txt"), ReferenceFilter(ConversionMode::RemoveFormatting, Text(50)).output);
+}
+
+TEST_F(RunFailureTest, AThousandFailedRunsLeaveNoDescriptorOpen) {
+    Write("a.txt", Text(10));
+    const std::size_t before = OpenDescriptors();
+    NullSink quiet;
+    const auto attempt = [&](const std::string& input, const std::string& output,
+                             ProgressSink& sink) {
+        try {
+            RunConversion(Prefix(), input, output, ConversionMode::RemoveEmptyLines, sink);
+        } catch (const std::exception&) {
+            return;
+        }
+        ADD_FAILURE() << "converted " << input << " into " << output;
+    };
+    for (int round = 0; round < 200; ++round) {
+        attempt("missing.txt", "_a.txt", quiet);                        // the open fails
+        attempt("a.txt", "a.txt", quiet);                               // same file
+        attempt("a.txt", "gone/_a.txt", quiet);                         // the create fails
+        attempt("a.txt", "../../../../../../../../../dev/full", quiet); // a write fails
+        ThrowingSink throwing(1);
+        attempt("a.txt", "_a.txt", throwing); // the sink fails
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+// The size goes past 32 bits; the sink stops the run before a byte is read.
+TEST_F(RunFailureTest, SizeIsReportedInFull64Bits) {
+    constexpr std::int64_t size = (std::int64_t{5} << 30) + 3;
+    Write("big.txt", "");
+    std::filesystem::resize_file(PathOf("big.txt"), static_cast<std::uintmax_t>(size));
+
+    class StopAtMaximum : public NullSink {
+    public:
+        void SetMaximum(std::int64_t maximum) override {
+            seen = maximum;
+            throw SinkFailure();
+        }
+        std::int64_t seen = 0;
+    } sink;
+    EXPECT_THROW(
+        RunConversion(Prefix(), "big.txt", "_big.txt", ConversionMode::RemoveHyphens, sink),
+        SinkFailure);
+    EXPECT_EQ(sink.seen, size);
+    EXPECT_EQ(Read("_big.txt"), "");
+}
+
+} // namespace
