@@ -4,7 +4,9 @@
 #include "controls/event_dispatch.h"
 #include "controls/form.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 TButton::TButton(TForm& owner)
     : QPushButton(owner.Canvas())
@@ -20,6 +22,17 @@ void TButton::keyPressEvent(QKeyEvent* event) {
     if (!MoveFocusByArrow(owner_, *this, *event)) {
         QPushButton::keyPressEvent(event);
     }
+}
+
+void TButton::mousePressEvent(QMouseEvent* event) {
+    // OnEnter runs before the press reaches the button; when it showed an error
+    // box, the mouse button was let go meanwhile and the press must not leave
+    // the button held down.
+    if (!(QGuiApplication::mouseButtons() & event->button())) {
+        event->accept();
+        return;
+    }
+    QPushButton::mousePressEvent(event);
 }
 
 void TButton::Clicked() {

@@ -103,9 +103,13 @@ void TFileListBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFileListBox::mousePressEvent(QMouseEvent* event) {
+    if (itemAt(event->position().toPoint()) == nullptr) {
+        // The empty part below the entries: the focus moves here, the selection stays.
+        event->accept();
+        return;
+    }
     QListWidget::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()) != nullptr &&
-        ItemIndex() >= 0) {
+    if (event->button() == Qt::LeftButton && ItemIndex() >= 0) {
         DispatchEvent(OnClick);
     }
 }

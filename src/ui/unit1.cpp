@@ -1,14 +1,57 @@
 // The window's handlers.
 #include "ui/unit1.h"
 
+#include "controls/local_string.h"
+#include "conversion/conversion.h"
+#include "ui/progress_bar_sink.h"
+
+namespace {
+// The mode of the radio button that is on, tested in their order.
+ConversionMode ChosenMode(const TForm1& form) {
+    if (form.RadioButton1->Checked()) {
+        return ConversionMode::RemoveEmptyLines;
+    }
+    if (form.RadioButton2->Checked()) {
+        return ConversionMode::RemoveFormatting;
+    }
+    if (form.RadioButton3->Checked()) {
+        return ConversionMode::RemoveHyphens;
+    }
+    return ConversionMode::RemoveEmptyLines;
+}
+} // namespace
+
 void TForm1::FormCreate() {
     RadioButton1->SetChecked(true);
 }
 
-void TForm1::DirectoryListBox1Change() {}
+void TForm1::DirectoryListBox1Change() {
+    FileListBox1->ApplyDirectory(DirectoryListBox1->Directory());
+}
 
-void TForm1::FileListBox1Click() {}
+void TForm1::FileListBox1Click() {
+    // Always appends the separator, so that the root gives "//" (harmless).
+    DirPrefix = ToLocal8Bit(FileListBox1->Directory()) + "/";
+    Edit1->SetText(FileListBox1->SelectedName());
+}
 
-void TForm1::Edit2Enter() {}
+void TForm1::Edit2Enter() {
+    Edit2->SetText(QStringLiteral("_") + Edit1->Text());
+}
 
-void TForm1::Button1Enter() {}
+void TForm1::Button1Enter() {
+    if (Edit2->Text().isEmpty()) {
+        Edit2->SetText(QStringLiteral("1.txt"));
+        // The run handles no events; show the name now.
+        Edit2->repaint();
+    }
+    {
+        ProgressBarSink progress(*ProgressBar1);
+        RunConversion(DirPrefix, ToLocal8Bit(Edit1->Text()), ToLocal8Bit(Edit2->Text()),
+                      ChosenMode(*this), progress);
+    }
+    DirPrefix.clear();
+    Edit2->SetText(QString());
+    ProgressBar1->SetPosition(1);
+    ProgressBar1->Repaint();
+}

@@ -8,6 +8,7 @@
 #include "controls/file_list_box.h"
 #include "controls/form.h"
 #include "controls/label.h"
+#include "controls/press_key.h"
 #include "controls/progress_bar.h"
 #include "controls/radio_button.h"
 
@@ -91,8 +92,3 @@ private:
         };
     }
 };
-
-// A key pressed and released where the focus is, as the keyboard would.
-inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}

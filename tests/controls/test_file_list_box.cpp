@@ -131,6 +131,10 @@ void TestFileListBox::mouseSelectionFiresClick() {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(0)).center());
     QCOMPARE(clicked_, (QStringList{QStringLiteral("Banana.txt"), QStringLiteral("apple.txt")}));
+    // Below the entries: no selection made, none lost.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 180));
+    QCOMPARE(clicked_.size(), 2);
+    QCOMPARE(list->SelectedName(), QStringLiteral("apple.txt"));
 }
 
 void TestFileListBox::keyboardSelectionFiresClick_data() {

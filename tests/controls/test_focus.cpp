@@ -17,6 +17,7 @@ private slots:
     void enterFiresOnRealChange();
     void buttonTakesFocusAtMousePress();
     void reactivatedWindowFiresNothing();
+    void releaseDuringEnterLeavesButtonUp();
     void closingErrorBoxFiresNothing();
     void clickOnPassiveAreasMovesNoFocus_data();
     void clickOnPassiveAreasMovesNoFocus();
@@ -76,6 +77,23 @@ void TestFocus::buttonTakesFocusAtMousePress() {
     QCOMPARE(enteredBeforeRelease, 1);
     QCOMPARE(form_->entered[form_->button], 1);
     QCOMPARE(QApplication::focusWidget(), form_->button);
+}
+
+void TestFocus::releaseDuringEnterLeavesButtonUp() {
+    // As when OnEnter shows an error box: the mouse is let go before the press
+    // reaches the button.
+    form_->button->OnEnter = [this] {
+        QTest::mouseRelease(form_->button, Qt::LeftButton);
+    };
+    QTest::mousePress(form_->button, Qt::LeftButton);
+    QVERIFY(!form_->button->isDown());
+    QCOMPARE(QApplication::focusWidget(), form_->button);
+    // An ordinary press still holds it down.
+    form_->button->OnEnter = {};
+    QTest::mousePress(form_->button, Qt::LeftButton);
+    QVERIFY(form_->button->isDown());
+    QTest::mouseRelease(form_->button, Qt::LeftButton);
+    QVERIFY(!form_->button->isDown());
 }
 
 void TestFocus::reactivatedWindowFiresNothing() {
