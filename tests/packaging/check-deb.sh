@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the Debian package, checks its dependencies and contents, unpacks it into a scratch root and
+# starts the unpacked program under an X server of its own until its window comes up.
+# Usage: check-deb.sh CPACK CPACK_CONFIG SCRATCH_DIR APP_ID FONT_PACKAGE
+set -euo pipefail
+cpack=$1 config=$2 scratch=$3 app_id=$4 font_package=$5
+caption='MORVANEX 1.2'
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+xvfb_pid= program_pid=
+cleanup() {
+    local pid
+    for pid in $program_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+}
+trap cleanup EXIT
+
+rm -rf "$scratch"
+mkdir -p "$scratch/out" "$scratch/root" "$scratch/work" "$scratch/home"
+
+"$cpack" -G DEB --config "$config" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; fail "cpack failed"; }
+debs=("$scratch"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $scratch/out"
+deb=${debs[0]}
+dpkg-deb --info "$deb"
+
+# Dependencies: the shared libraries' packages (computed by shlibdeps) and the two named by hand.
+depends=$(dpkg-deb --field "$deb" Depends)
+depends_on() {
+    local entry
+    while read -r entry; do
+        [ "${entry%% *}" = "$1" ] && return 0
+    done < <(sed 's/, */\n/g' <<<"$depends")
+    return 1
+}
+for package in libc6 libstdc++6 libqt6core6 libqt6widgets6 qt6-qpa-plugins "$font_package"; do
+    depends_on "$package" || fail "Depends lacks $package: $depends"
+done
+[ "$(dpkg-deb --field "$deb" Package)" = morvanex ] || fail "the package has another name"
+[ "$(dpkg-deb --field "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
+    fail "the package is built for another architecture"
+
+dpkg-deb --extract "$deb" "$scratch/root"
+for path in usr/bin/morvanex "usr/share/applications/$app_id.desktop" \
+    "usr/share/metainfo/$app_id.metainfo.xml" "usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do
+    [ -f "$scratch/root/$path" ] || fail "the package lacks /$path"
+done
+if dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '^\./usr/'; then
+    fail "the package installs files outside /usr"
+fi
+
+# An X server on a free display; it writes the display's number when it is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$scratch/xvfb.log"; fail "Xvfb did not start"; }
+    sleep 0.1
+done
+[ -s "$scratch/display" ] || fail "Xvfb reported no display"
+display=:$(head -n 1 "$scratch/display")
+
+# Nothing of the build tree in the environment: the unpacked program must stand on its own.
+(cd "$scratch/work" && exec env -u LD_LIBRARY_PATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM_PLUGIN_PATH -u XDG_RUNTIME_DIR \
+    DISPLAY="$display" QT_QPA_PLATFORM=xcb HOME="$scratch/home" \
+    "$scratch/root/usr/bin/morvanex") >"$scratch/program.log" 2>&1 &
+program_pid=$!
+
+window=$(DISPLAY=$display timeout 30 xdotool search --sync --onlyvisible --name "^${caption//./\\.}\$" |
+    head -n 1) || true
+[ -n "$window" ] || { cat "$scratch/program.log"; fail "no window captioned \"$caption\" came up"; }
+[ "$(DISPLAY=$display xdotool getwindowname "$window")" = "$caption" ] ||
+    fail "the window's caption is not exactly \"$caption\""
+[ "$(DISPLAY=$display xdotool getwindowpid "$window")" = "$program_pid" ] ||
+    fail "the window belongs to another process"
+# Docks and window lists match the window to its menu entry (and icon) by the window's class.
+wm_class=$(DISPLAY=$display xprop -id "$window" WM_CLASS)
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$scratch/root/usr/share/applications/$app_id.desktop")
+[ -n "$entry_class" ] && [[ "$wm_class" == *", \"$entry_class\"" ]] ||
+    fail "the window's $wm_class does not match the entry's StartupWMClass=$entry_class"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended"
+echo "ok: the unpacked program shows its window \"$caption\" on $display"

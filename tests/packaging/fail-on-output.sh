@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs a checker and fails when it fails or says anything at all (a warning or a hint included).
+set -uo pipefail
+output=$("$@" 2>&1)
+status=$?
+if [ -n "$output" ]; then
+    printf '%s\n' "$output"
+fi
+[ "$status" -eq 0 ] && [ -z "$output" ]

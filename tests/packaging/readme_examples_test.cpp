@@ -1,0 +1,143 @@
+// The README's before/after examples, run through the real conversion: what the README shows a
+// user is what the program does.
+#include "conversion/conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Example {
+    ConversionMode mode;
+    std::string heading;
+    std::string before;
+    std::string after;
+};
+
+class NullProgress : public ProgressSink {
+public:
+    void SetMaximum(std::int64_t) override {}
+    void StepBy(std::int64_t) override {}
+};
+
+// The README's notation: a line break (CR LF), a space and a tab.
+std::string FromNotation(const std::string& text) {
+    const std::vector<std::pair<std::string, std::string>> marks = {
+        {"⏎", "\r\n"}, {"·", " "}, {"→", "\t"}};
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        for (const auto& [mark, value] : marks) {
+            if (text.compare(i, mark.size(), mark) == 0) {
+                bytes += value;
+                i += mark.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            bytes += text[i++];
+        }
+    }
+    return bytes;
+}
+
+// Splits a UTF-8 line at a column counted in characters.
+std::pair<std::string, std::string> SplitAtColumn(const std::string& line, std::size_t column) {
+    std::size_t characters = 0;
+    std::size_t i = 0;
+    for (; i < line.size() && characters < column; ++i) {
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) {
+            ++characters;
+        }
+        while (i + 1 < line.size() && (static_cast<unsigned char>(line[i + 1]) & 0xC0) == 0x80) {
+            ++i;
+        }
+    }
+    return {line.substr(0, i), i < line.size() ? line.substr(i) : std::string()};
+}
+
+std::string TrimRight(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::optional<ConversionMode> ModeOfHeading(const std::string& heading) {
+    static const std::map<std::string, ConversionMode> modes = {
+        {"### Removal of empty lines", ConversionMode::RemoveEmptyLines},
+        {"### Removal of formatting", ConversionMode::RemoveFormatting},
+        {"### Removal of hyphenation", ConversionMode::RemoveHyphens}};
+    for (const auto& [prefix, mode] : modes) {
+        if (heading.rfind(prefix, 0) == 0) {
+            return mode;
+        }
+    }
+    return std::nullopt;
+}
+
+// Every fenced block whose first line is "Before ... After", under a mode's heading.
+std::vector<Example> ReadExamples(const std::string& readmePath) {
+    std::ifstream readme(readmePath);
+    if (!readme) {
+        throw std::runtime_error("cannot read " + readmePath);
+    }
+    std::vector<Example> examples;
+    std::string line;
+    std::string heading;
+    while (std::getline(readme, line)) {
+        if (line.rfind("#", 0) == 0) {
+            heading = line;
+            continue;
+        }
+        if (line != "```" || !ModeOfHeading(heading)) {
+            continue;
+        }
+        std::string header;
+        std::getline(readme, header);
+        const std::size_t afterColumn = header.find("After");
+        if (header.rfind("Before", 0) != 0 || afterColumn == std::string::npos) {
+            continue;
+        }
+        Example example{*ModeOfHeading(heading), heading, {}, {}};
+        while (std::getline(readme, line) && line != "```") {
+            const auto [before, after] = SplitAtColumn(line, afterColumn);
+            example.before += FromNotation(TrimRight(before));
+            example.after += FromNotation(TrimRight(after));
+        }
+        examples.push_back(example);
+    }
+    return examples;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST(ReadmeExamples, EachModeShowsWhatTheConversionWrites) {
+    const std::vector<Example> examples = ReadExamples(MORVANEX_README);
+    std::map<ConversionMode, int> examplesPerMode;
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("readme-examples-" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
+    for (const Example& example : examples) {
+        ++examplesPerMode[example.mode];
+        std::ofstream(directory / "before.txt", std::ios::binary) << example.before;
+        NullProgress progress;
+        RunConversion(directory.string() + "/", "before.txt", "after.txt", example.mode, progress);
+        EXPECT_EQ(ReadFile(directory / "after.txt"), example.after) << example.heading;
+    }
+    std::filesystem::remove_all(directory);
+    EXPECT_EQ(examplesPerMode.size(), 3u) << "every mode has its example in the README";
+}
+
+} // namespace
