@@ -36,6 +36,8 @@ run: build
 
 bench: build
 	$(BUILD_DIR)/bench/morvanex-bench --mib $(BENCH_MIB)
+	@if [ -x $(BUILD_DIR)/bench/window/morvanex-window-bench ]; then \
+	  $(BUILD_DIR)/bench/window/morvanex-window-bench --mib $(BENCH_MIB); fi
 
 fuzz: deps
 	@test -f $(FUZZ_DIR)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(GENERATOR) \

@@ -95,6 +95,15 @@ void TFileListBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    const bool stepKey = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+                         event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    if (plain && stepKey && ItemIndex() < 0 && count() > 0) {
+        // Nothing selected yet: the first step selects the first entry (Qt would
+        // step on from the row it quietly made current and skip it).
+        SelectForUser(0);
+        event->accept();
+        return;
+    }
     const int before = ItemIndex();
     QListWidget::keyPressEvent(event);
     if (ItemIndex() != before && ItemIndex() >= 0) {

@@ -28,10 +28,13 @@ TForm::TForm()
     setWidgetResizable(true);
     setWidget(canvas_);
     canvas_->setAutoFillBackground(true);
-    connect(qApp, &QApplication::focusChanged, this, &TForm::FocusChanged);
+    focusTracking_ = connect(qApp, &QApplication::focusChanged, this, &TForm::FocusChanged);
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+    // Destroying the controls moves the focus; by then this is no TForm any more.
+    disconnect(focusTracking_);
+}
 
 void TForm::DoCreate() {
     DispatchEvent(OnCreate);
@@ -127,6 +130,8 @@ void TForm::FocusChanged(QWidget* /*previous*/, QWidget* current) {
         return;
     }
     activeControl_ = current;
+    // In a window made smaller than its controls, the focused one scrolls into view.
+    ensureWidgetVisible(current, 0, 0);
     const auto entry =
         std::find_if(registered_.begin(), registered_.end(),
                      [current](const Registered& r) { return r.control == current; });

@@ -68,4 +68,5 @@ private:
     std::vector<Registered> registered_;
     std::vector<QWidget*> tabOrder_;
     QPointer<QWidget> activeControl_;
+    QMetaObject::Connection focusTracking_;
 };

@@ -3,9 +3,43 @@
 #include "conversion/filter_steps.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
+#include <new>
 
+namespace {
+
+// Output is written in whole pages, so that the output file is written at
+// page-aligned offsets as a plain copy would write it; what is left of a page
+// waits in the block for the next one.
+constexpr std::size_t kPageSize = 4096;
+
+// Room before the read area for the output still waiting (under a page) and the
+// bytes of an unfinished pass: a page and the longest pass, in whole pages.
+constexpr std::size_t kHeadroom = 2 * kPageSize;
+static_assert(kHeadroom >= kPageSize + kLongestPass);
+
+struct PageAlignedDelete {
+    void operator()(unsigned char* data) const noexcept {
+        ::operator delete[](data, std::align_val_t{kPageSize});
+    }
+};
+using PageAlignedBlock = std::unique_ptr<unsigned char[], PageAlignedDelete>;
+
+PageAlignedBlock MakeBlock(std::size_t size) {
+    return PageAlignedBlock(
+        static_cast<unsigned char*>(::operator new[](size, std::align_val_t{kPageSize})));
+}
+
+} // namespace
+
+// The block: every read lands at the page-aligned `readArea` (the system copies
+// fastest into aligned memory); right before it stand
+//   [readArea - held - pending, readArea - held)  output of told passes, not yet written
+//   [readArea - held, readArea)                   input bytes of a pass that needs more
+// so that after the read, the unfinished pass and the new bytes are one run for
+// the filter, and its output follows the waiting output without a gap.
 void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, ProgressSink& progress,
                  std::size_t blockSize) {
     static_assert(kMinimumBlockSize >= kLongestPass);
@@ -13,29 +47,64 @@ void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, Prog
 
     progress.SetMaximum(input.Size());
 
-    const auto block = std::make_unique_for_overwrite<unsigned char[]>(blockSize + kBlockSlack);
-    std::size_t held = 0; // bytes of a pass left over from the block before
-    bool anyPass = false;
-    for (;;) {
-        const std::size_t size = held + input.Fill(block.get() + held, blockSize - held);
-        const BlockResult done = FilterBlock(mode, block.get(), size, input.AtEnd());
+    const PageAlignedBlock block = MakeBlock(kHeadroom + blockSize + kBlockSlack);
+    unsigned char* const readArea = block.get() + kHeadroom;
+    std::size_t pending = 0;
+    std::size_t held = 0;
+    bool writeFailed = false;
+    const auto write = [&](const unsigned char* data, std::size_t count) {
+        try {
+            output.Write(data, count);
+        } catch (...) {
+            writeFailed = true;
+            throw;
+        }
+    };
 
-        // Written before progress is told: a sink that throws leaves the output
-        // with every pass it has heard of, and none it has not.
-        output.Write(block.get(), done.produced);
-        std::int64_t passes = done.passes;
-        if (input.AtEnd() && !anyPass && passes == 0) {
-            passes = 1; // an empty input is one pass that writes nothing
-        }
-        anyPass = anyPass || passes > 0;
-        if (passes > 0) {
-            progress.StepBy(passes);
-        }
+    try {
+        bool anyPass = false;
+        for (;;) {
+            unsigned char* const work = readArea - held;
+            unsigned char* const waiting = work - pending;
+            const std::size_t size = held + input.Fill(readArea, blockSize);
+            const bool inputEnds = input.AtEnd();
+            const BlockResult done = FilterBlock(mode, work, size, inputEnds);
 
-        held = size - done.consumed;
-        if (input.AtEnd()) {
-            break; // with the end in sight every pass completes
+            const std::size_t ready = pending + done.produced;
+            const std::size_t written = inputEnds ? ready : ready - ready % kPageSize;
+            write(waiting, written);
+
+            // What waits and what is held move up against the read area again.
+            std::array<unsigned char, kLongestPass> tail{};
+            const std::size_t newHeld = size - done.consumed;
+            std::memcpy(tail.data(), work + done.consumed, newHeld);
+            pending = ready - written;
+            held = newHeld;
+            std::memmove(readArea - held - pending, waiting + written, pending);
+            std::memcpy(readArea - held, tail.data(), held);
+
+            std::int64_t passes = done.passes;
+            if (inputEnds && !anyPass && passes == 0) {
+                passes = 1; // an empty input is one pass that writes nothing
+            }
+            anyPass = anyPass || passes > 0;
+            if (passes > 0) {
+                progress.StepBy(passes);
+            }
+            if (inputEnds) {
+                break; // with the end in sight every pass completes
+            }
         }
-        std::memmove(block.get(), block.get() + done.consumed, held);
+    } catch (...) {
+        // A failure leaves the output with every told pass: what waits in the
+        // block goes out first, unless writing is what failed. A failure of
+        // this last write is not the one to report.
+        if (!writeFailed && pending > 0) {
+            try {
+                output.Write(readArea - held - pending, pending);
+            } catch (...) {
+            }
+        }
+        throw;
     }
 }

@@ -101,8 +101,10 @@ ByteOutput::ByteOutput(const std::string& path, const FileIdentity& input)
     if (IdentityOf(info) == input) {
         throw EInOutError(io_code::SameFile, InOutErrorMessage(io_code::SameFile));
     }
-    // Devices and pipes have nothing to empty (and refuse ftruncate).
-    if (S_ISREG(info.st_mode) && ::ftruncate(fd_.Get(), 0) != 0) {
+    // Only a regular file with bytes in it needs emptying: devices and pipes
+    // refuse ftruncate, and truncating a new file would make some file systems
+    // flush all of it on close, as if an old file were being replaced.
+    if (S_ISREG(info.st_mode) && info.st_size > 0 && ::ftruncate(fd_.Get(), 0) != 0) {
         throw InOutErrorFromErrno(errno, path);
     }
 }

@@ -1,14 +1,16 @@
 #include "conversion/filter_steps.h"
 
+#include "conversion/filter_words.h"
+
 #include <cstring>
 
 namespace {
 
-constexpr unsigned char kCr = 13;
-constexpr unsigned char kLf = 10;
-constexpr unsigned char kTab = 9;
-constexpr unsigned char kSpace = 32;
-constexpr unsigned char kHyphen = 45;
+constexpr unsigned char kCr = byte_value::Cr;
+constexpr unsigned char kLf = byte_value::Lf;
+constexpr unsigned char kTab = byte_value::Tab;
+constexpr unsigned char kSpace = byte_value::Space;
+constexpr unsigned char kHyphen = byte_value::Hyphen;
 
 // Where the next `byte` at or after `from` stands; `size` when there is none.
 std::size_t FindNext(const unsigned char* data, std::size_t from, std::size_t size,
@@ -20,11 +22,14 @@ std::size_t FindNext(const unsigned char* data, std::size_t from, std::size_t si
 }
 
 // Both line-break modes write exactly as many bytes as they read (save the one
-// slack space), so they rewrite the block where it stands.
+// slack space), so they rewrite the block where it stands. Each block goes
+// first through the fast stage (filter_words.h) and then through the general
+// loop below, which finishes the block: it knows where the block ends and
+// whether the input ends there.
 
 BlockResult RemoveEmptyLinesBlock(unsigned char* data, std::size_t size, bool inputEnds) {
     BlockResult result;
-    std::size_t at = 0;
+    std::size_t at = RemoveEmptyLinesWords(data, size, result);
     for (;;) {
         const std::size_t cr = FindNext(data, at, size, kCr);
         result.passes += static_cast<std::int64_t>(cr - at);
@@ -70,7 +75,7 @@ BlockResult RemoveEmptyLinesBlock(unsigned char* data, std::size_t size, bool in
 
 BlockResult RemoveFormattingBlock(unsigned char* data, std::size_t size, bool inputEnds) {
     BlockResult result;
-    std::size_t at = 0;
+    std::size_t at = RemoveFormattingWords(data, size, result);
     for (;;) {
         const std::size_t cr = FindNext(data, at, size, kCr);
         result.passes += static_cast<std::int64_t>(cr - at);
@@ -106,8 +111,8 @@ BlockResult RemoveFormattingBlock(unsigned char* data, std::size_t size, bool in
 // front: `out` trails `at` once the first hyphen has gone.
 BlockResult RemoveHyphensBlock(unsigned char* data, std::size_t size, bool inputEnds) {
     BlockResult result;
-    std::size_t at = 0;
     std::size_t out = 0;
+    std::size_t at = RemoveHyphensWords(data, size, out, result);
     for (;;) {
         const std::size_t hyphen = FindNext(data, at, size, kHyphen);
         const std::size_t run = hyphen - at;

@@ -20,6 +20,8 @@ private slots:
     void mouseSelectionFiresClick();
     void keyboardSelectionFiresClick_data();
     void keyboardSelectionFiresClick();
+    void firstArrowWithoutSelectionSelectsFirstEntry_data();
+    void firstArrowWithoutSelectionSelectsFirstEntry();
     void typedPrefixSelectsFirstMatch_data();
     void typedPrefixSelectsFirstMatch();
     void pauseStartsNewPrefix();
@@ -154,6 +156,23 @@ void TestFileListBox::keyboardSelectionFiresClick() {
     list->setCurrentRow(2);
     PressKey(static_cast<Qt::Key>(key));
     QCOMPARE(clicked_, QStringList{selected});
+}
+
+void TestFileListBox::firstArrowWithoutSelectionSelectsFirstEntry_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Down") << int(Qt::Key_Down);
+    QTest::newRow("Up") << int(Qt::Key_Up);
+}
+
+void TestFileListBox::firstArrowWithoutSelectionSelectsFirstEntry() {
+    QFETCH(int, key);
+    auto* list = form_->files;
+    list->ApplyDirectory(tree_->Root());
+    list->setFocus(Qt::TabFocusReason);
+    PressKey(static_cast<Qt::Key>(key));
+    QCOMPARE(clicked_, QStringList{QStringLiteral("apple.txt")});
+    PressKey(Qt::Key_Down);
+    QCOMPARE(clicked_, (QStringList{QStringLiteral("apple.txt"), QStringLiteral("b.txt")}));
 }
 
 void TestFileListBox::typedPrefixSelectsFirstMatch_data() {

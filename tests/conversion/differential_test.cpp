@@ -12,9 +12,11 @@ namespace {
 
 constexpr char kAlphabet[] = {'A', '\r', '\n', ' ', '\t', '-', '\0', '\xff'};
 
-std::string RandomText(std::mt19937& random, std::size_t maxLength) {
+// Each byte of the alphabet alike, or (`plainWeight` above 1) mostly "A", so
+// that line breaks also stand far apart as in real text.
+std::string RandomText(std::mt19937& random, std::size_t maxLength, double plainWeight = 1) {
     std::uniform_int_distribution<std::size_t> length(0, maxLength);
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 1);
+    std::discrete_distribution<std::size_t> pick({plainWeight, 1, 1, 1, 1, 1, 1, 1});
     std::string text(length(random), '\0');
     for (char& byte : text) {
         byte = kAlphabet[pick(random)];
@@ -22,25 +24,40 @@ std::string RandomText(std::mt19937& random, std::size_t maxLength) {
     return text;
 }
 
-TEST(Differential, BlockFilterAgreesWithReferenceOnRandomTexts) {
+void ExpectAgreement(const std::string& input, std::size_t block) {
+    for (const ConversionMode mode :
+         {ConversionMode::RemoveEmptyLines, ConversionMode::RemoveFormatting,
+          ConversionMode::RemoveHyphens}) {
+        RecordingSink sink;
+        const FilterOutcome got = RealFilter(mode, input, block, sink);
+        const FilterOutcome wanted = ReferenceFilter(mode, input);
+        ASSERT_EQ(got, wanted) << "input " << Notation(input) << ", block " << block << ", mode "
+                               << static_cast<int>(mode) << "\n got    " << Notation(got.output)
+                               << "\n wanted " << Notation(wanted.output);
+        ASSERT_EQ(sink.breach, "");
+        ASSERT_EQ(sink.maximum, static_cast<std::int64_t>(input.size()));
+    }
+}
+
+TEST(Differential, AgreesOnShortTextsInTinyBlocks) {
     std::mt19937 random(20261218);
     std::uniform_int_distribution<std::size_t> blockSize(kMinimumBlockSize, 9);
     for (int round = 0; round < 4000; ++round) {
         const std::string input = RandomText(random, 40);
-        const std::size_t block = blockSize(random);
-        for (const ConversionMode mode :
-             {ConversionMode::RemoveEmptyLines, ConversionMode::RemoveFormatting,
-              ConversionMode::RemoveHyphens}) {
-            RecordingSink sink;
-            const FilterOutcome got = RealFilter(mode, input, block, sink);
-            const FilterOutcome wanted = ReferenceFilter(mode, input);
-            ASSERT_EQ(got, wanted)
-                << "input " << Notation(input) << ", block " << block << ", mode "
-                << static_cast<int>(mode) << "\n got    " << Notation(got.output) << "\n wanted "
-                << Notation(wanted.output);
-            ASSERT_EQ(sink.breach, "");
-            ASSERT_EQ(sink.maximum, static_cast<std::int64_t>(input.size()));
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, blockSize(random)));
+    }
+}
+
+// Blocks of more than one 64-byte word, so that the word-wise stage runs, on
+// texts both dense and sparse in line breaks.
+TEST(Differential, AgreesOnLongTextsInWordSizedBlocks) {
+    std::mt19937 random(1812);
+    std::uniform_int_distribution<std::size_t> blockSize(68, 300);
+    for (int round = 0; round < 1500; ++round) {
+        const double plainWeight = round % 3 == 0 ? 1 : round % 3 == 1 ? 40 : 200;
+        const std::string input = RandomText(random, 1200, plainWeight);
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, blockSize(random)));
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
     }
 }
 

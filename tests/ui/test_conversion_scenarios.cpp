@@ -40,6 +40,7 @@ private slots:
     void tabTwiceAtStartFailsWithFileNotFound();
     void keyboardAloneConverts();
     void openingAnotherDirectoryKeepsInputName();
+    void selectionAtRootDoublesSeparator();
 
 private:
     std::unique_ptr<Form1Fixture> f_;
@@ -249,6 +250,17 @@ void TestConversionScenarios::openingAnotherDirectoryKeepsInputName() {
     QCOMPARE(
         f_->Read(QStringLiteral("texts/later/1.txt")),
         f_->Converted(QStringLiteral("texts/later/story.txt"), ConversionMode::RemoveEmptyLines));
+}
+
+void TestConversionScenarios::selectionAtRootDoublesSeparator() {
+    TForm1& form = *f_->form;
+    QVERIFY(f_->ClickFile(QStringLiteral("story.txt")));
+    form.FileListBox1->ApplyDirectory(QStringLiteral("/"));
+    QCOMPARE(form.FileListBox1->ItemIndex(), -1);
+    // What a selection there runs: the separator is appended even after "/".
+    form.FileListBox1Click();
+    QCOMPARE(form.DirPrefix, std::string("//"));
+    QCOMPARE(form.Edit1->Text(), QString());
 }
 
 QTEST_MAIN(TestConversionScenarios)

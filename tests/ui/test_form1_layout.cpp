@@ -199,6 +199,13 @@ void TestForm1Layout::scrollBarsOnlyWhenSmaller() {
     form_->resize(300, 250);
     QTRY_VERIFY(form_->horizontalScrollBar()->isVisible());
     QVERIFY(form_->verticalScrollBar()->isVisible());
+    // The focused control scrolls into view.
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    form_->Button1->setFocus(Qt::TabFocusReason);
+    const QRect shown(form_->Button1->mapTo(form_->viewport(), QPoint(0, 0)),
+                      form_->Button1->size());
+    QVERIFY(form_->viewport()->rect().contains(shown));
     form_->resize(600, 500);
     QTRY_VERIFY(!form_->horizontalScrollBar()->isVisible());
     QVERIFY(!form_->verticalScrollBar()->isVisible());

@@ -1,0 +1,91 @@
+#include "corpus.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <stdexcept>
+#include <string_view>
+
+namespace bench {
+namespace {
+
+constexpr std::array<std::string_view, 16> kWords = {
+    "the",   "conversion", "of",     "a",      "plain",   "text",  "file", "keeps",
+    "every", "byte",       "except", "breaks", "between", "lines", "and",  "paragraphs"};
+
+class Random {
+public:
+    explicit Random(std::uint32_t seed)
+        : state_(seed | 1u) {}
+    std::uint32_t Below(std::uint32_t bound) {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_ % bound;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+void WriteAll(int fd, const std::string& bytes) {
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        throw std::runtime_error("cannot write the corpus");
+    }
+}
+
+// One hard-wrapped paragraph, sometimes a list item or an indented block.
+void AppendParagraph(std::string& text, Random& random) {
+    const std::uint32_t lines = 2 + random.Below(9);
+    const std::uint32_t opening = random.Below(8); // 0: "- ", 1: space, 2: tab, else plain
+    for (std::uint32_t line = 0; line < lines; ++line) {
+        if (opening == 0) {
+            text += "- ";
+        } else if (opening == 1) {
+            text += ' ';
+        } else if (opening == 2) {
+            text += '\t';
+        }
+        std::size_t width = 0;
+        const std::size_t target = 50 + random.Below(25);
+        while (width < target) {
+            const std::string_view word = kWords[random.Below(kWords.size())];
+            text += word;
+            text += ' ';
+            width += word.size() + 1;
+        }
+        if (random.Below(6) == 0) {
+            text += "hyphen-"; // the word goes on at the next line
+        }
+        text += "\r\n";
+    }
+    text += "\r\n";
+    if (random.Below(4) == 0) {
+        text += "\r\n"; // now and then two empty lines
+    }
+}
+
+} // namespace
+
+void WriteCorpus(const std::string& path, std::int64_t bytes, std::uint32_t seed) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        throw std::runtime_error("cannot create " + path);
+    }
+    Random random(seed);
+    std::string piece;
+    std::int64_t written = 0;
+    while (written < bytes) {
+        piece.clear();
+        while (piece.size() < (std::size_t{1} << 20) &&
+               written + static_cast<std::int64_t>(piece.size()) < bytes) {
+            AppendParagraph(piece, random);
+        }
+        WriteAll(fd, piece);
+        written += static_cast<std::int64_t>(piece.size());
+    }
+    ::close(fd);
+}
+
+} // namespace bench

@@ -1,0 +1,30 @@
+// The conversions of every mode against a plain copy of the same corpus.
+#include "bench_table.h"
+
+#include "conversion/apply_filter.h"
+#include "conversion/conversion.h"
+
+namespace {
+
+class NoProgress : public ProgressSink {
+public:
+    void SetMaximum(std::int64_t) override {}
+    void StepBy(std::int64_t) override {}
+};
+
+bench::BenchCase ConversionCase(const char* name, ConversionMode mode) {
+    return {name, [mode](const std::string& input, const std::string& output) {
+                NoProgress progress;
+                RunConversion("", input, output, mode, progress);
+            }};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bench::BenchOptions options = bench::ParseBenchOptions(argc, argv, kDefaultBlockSize);
+    return bench::RunBenchTable(
+        options, {ConversionCase("RemoveEmptyLines", ConversionMode::RemoveEmptyLines),
+                  ConversionCase("RemoveFormatting", ConversionMode::RemoveFormatting),
+                  ConversionCase("RemoveHyphens", ConversionMode::RemoveHyphens)});
+}

@@ -1,0 +1,34 @@
+// The fast stage of each mode's block filter: whole 64-byte words of a block,
+// far enough from its end that every pass sees all the bytes it needs.
+//
+// A word is walked by the bit mask of its CRs (or hyphens), one bit scan per
+// match instead of a search call per match. In the line-break modes a word
+// whose line breaks stand apart (no CR within two bytes of another, and the
+// word starting a pass) is done without looking at single CRs at all:
+// RemoveEmptyLines has nothing to change there, and RemoveFormatting rewrites
+// every CR y with vector compares, sixteen bytes at a time. Other words take
+// the bit-by-bit walk. Passes are counted per word: a pass that starts on a CR
+// takes three bytes (four for CR y CR w), any other one byte.
+//
+// Each function starts at data[0] (a pass boundary), leaves the rest of the
+// block to the general loop of filter_steps.cpp, and returns where the next
+// pass starts (RemoveHyphens also where its output stands).
+#pragma once
+
+#include "conversion/filter_steps.h"
+
+#include <cstddef>
+
+std::size_t RemoveEmptyLinesWords(unsigned char* data, std::size_t size, BlockResult& result);
+std::size_t RemoveFormattingWords(unsigned char* data, std::size_t size, BlockResult& result);
+// `out` receives where the compacted output ends.
+std::size_t RemoveHyphensWords(unsigned char* data, std::size_t size, std::size_t& out,
+                               BlockResult& result);
+
+namespace byte_value {
+inline constexpr unsigned char Cr = 13;
+inline constexpr unsigned char Lf = 10;
+inline constexpr unsigned char Tab = 9;
+inline constexpr unsigned char Space = 32;
+inline constexpr unsigned char Hyphen = 45;
+} // namespace byte_value
