@@ -4,9 +4,14 @@
 #include "ui/unit1.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[]) {
     QApplication qtApplication(argc, argv);
+    // Ties the window to its installed menu entry and icon, so that docks and
+    // window lists show the program's own icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.morvanex.Morvanex"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.morvanex.Morvanex")));
     TApplication application;
     Form1 = application.CreateForm<TForm1>();
     const int exitCode = application.Run();
