@@ -24,12 +24,15 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
-# The core's unit tests once more, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The core's unit tests and the window's offscreen tests once more, under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Leak checking stays on for the core only: Qt and fontconfig keep
+# caches alive until exit, which the leak checker would report.
 test-sanitize: deps
 	@test -f $(SAN_DIR)/CMakeCache.txt || cmake -S . -B $(SAN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
-	  -DMORVANEX_SANITIZE=ON -DMORVANEX_GUI=OFF -DMORVANEX_BENCH=OFF $(CMAKE_FLAGS)
+	  -DMORVANEX_SANITIZE=ON -DMORVANEX_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(SAN_DIR) -j $(JOBS)
 	ctest --test-dir $(SAN_DIR) -L unit --output-on-failure --no-tests=error -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(SAN_DIR) -L gui --output-on-failure --no-tests=error -j $(JOBS)
 
 run: build
 	$(BUILD_DIR)/src/app/morvanex
