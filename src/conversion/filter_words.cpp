@@ -75,17 +75,11 @@ void JoinFirstOf(std::uint64_t& crs, unsigned char* word, unsigned char* scratch
 
 // On x86-64 each fast stage is also built for processors with the bit-count and
 // bit-scan instructions (std::popcount is a library call without them), the
-// build chosen when the program loads.
-// (Not under the sanitizers, whose run-time does not mix with the loader's choice.)
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MORVANEX_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define MORVANEX_SANITIZED 1
-#endif
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(MORVANEX_SANITIZED)
+// build chosen when the program loads. GCC only (clang wants the choice on
+// every declaration), and not under AddressSanitizer, whose run-time starts
+// after the loader has made the choice.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) &&                             \
+    !defined(__SANITIZE_ADDRESS__)
 #define MORVANEX_FAST_STAGE __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define MORVANEX_FAST_STAGE
