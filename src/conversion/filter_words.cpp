@@ -2,7 +2,6 @@
 
 #include "conversion/match_mask.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -127,11 +126,9 @@ std::size_t RemoveFormattingWords(unsigned char* data, std::size_t size, BlockRe
     std::int64_t passes = 0;
     std::array<unsigned char, 3> scratch{};
     for (std::size_t base = 0; WordFits(base, size); base += kMaskSpan) {
-        const std::uint64_t all = MatchMask64(data + base, Cr);
-        std::uint64_t crs = MaskFrom(all, at > base ? at - base : 0);
-        // Every CR of the word starts a pass when none stands before `at`
-        // (taken by the word before) and none is crowded by another.
-        if (CrowdedCrs(crs) == 0 && crs == all) {
+        std::uint64_t crs = MaskFrom(MatchMask64(data + base, Cr), at > base ? at - base : 0);
+        // Every CR from `at` on starts a pass when none is crowded by another.
+        if (CrowdedCrs(crs) == 0) {
             // Most words hold one or two line breaks: those two are rewritten
             // without a branch (a missing one rewrites a scratch copy instead),
             // any further ones in a loop.
