@@ -21,7 +21,7 @@ struct BenchCase {
 struct BenchOptions {
     long mebibytes = 512;  // corpus size
     std::string directory; // where the corpus goes; the system's temporary directory if empty
-    int repeats = 3;       // best of
+    int repeats = 5;       // best of
     std::size_t blockSize; // the plain copy's block: the conversions' own
 };
 

@@ -2,7 +2,6 @@
 
 #include "conversion/match_mask.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -61,21 +60,25 @@ void JoinAt(unsigned char* data, std::size_t cr) {
     data[cr + 1] = kJoin.second[next];
 }
 
+// Rewrites the CR of the lowest bit of `crs` in `word` and clears the bit; with
+// no bit left, rewrites `scratch` (three bytes) instead. No branch either way.
+void JoinFirstOf(std::uint64_t& crs, unsigned char* word, unsigned char* scratch) {
+    const std::size_t offset =
+        static_cast<std::size_t>(std::countr_zero(crs | (std::uint64_t{1} << 63)));
+    unsigned char* const cr = crs != 0 ? word + offset : scratch;
+    JoinAt(cr, 0);
+    crs &= crs - 1;
+}
+
 } // namespace
 
 // On x86-64 each fast stage is also built for processors with the bit-count and
 // bit-scan instructions (std::popcount is a library call without them), the
-// build chosen when the program loads.
-// (Not under the sanitizers, whose run-time does not mix with the loader's choice.)
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MORVANEX_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define MORVANEX_SANITIZED 1
-#endif
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(MORVANEX_SANITIZED)
+// build chosen when the program loads. GCC only (clang wants the choice on
+// every declaration), and not under AddressSanitizer, whose run-time starts
+// after the loader has made the choice.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) &&                             \
+    !defined(__SANITIZE_ADDRESS__)
 #define MORVANEX_FAST_STAGE __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define MORVANEX_FAST_STAGE
@@ -121,13 +124,18 @@ MORVANEX_FAST_STAGE
 std::size_t RemoveFormattingWords(unsigned char* data, std::size_t size, BlockResult& result) {
     std::size_t at = 0;
     std::int64_t passes = 0;
+    std::array<unsigned char, 3> scratch{};
     for (std::size_t base = 0; WordFits(base, size); base += kMaskSpan) {
-        const std::uint64_t all = MatchMask64(data + base, Cr);
-        std::uint64_t crs = MaskFrom(all, at > base ? at - base : 0);
-        // Every CR of the word starts a pass when none stands before `at`
-        // (taken by the word before) and none is crowded by another.
-        if (CrowdedCrs(crs) == 0 && crs == all) {
-            for (std::uint64_t left = crs; left != 0; left &= left - 1) {
+        std::uint64_t crs = MaskFrom(MatchMask64(data + base, Cr), at > base ? at - base : 0);
+        // Every CR from `at` on starts a pass when none is crowded by another.
+        if (CrowdedCrs(crs) == 0) {
+            // Most words hold one or two line breaks: those two are rewritten
+            // without a branch (a missing one rewrites a scratch copy instead),
+            // any further ones in a loop.
+            std::uint64_t left = crs;
+            JoinFirstOf(left, data + base, scratch.data());
+            JoinFirstOf(left, data + base, scratch.data());
+            for (; left != 0; left &= left - 1) {
                 JoinAt(data, base + static_cast<std::size_t>(std::countr_zero(left)));
             }
             const std::size_t end = EndOfSpacedWord(base, crs);

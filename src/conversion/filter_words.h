@@ -3,11 +3,11 @@
 //
 // A word is walked by the bit mask of its CRs (or hyphens), one bit scan per
 // match instead of a search call per match. In the line-break modes a word
-// whose line breaks stand apart (no CR within two bytes of another, and the
-// word starting a pass) is done without looking at single CRs at all:
-// RemoveEmptyLines has nothing to change there, and RemoveFormatting rewrites
-// every CR y with vector compares, sixteen bytes at a time. Other words take
-// the bit-by-bit walk. Passes are counted per word: a pass that starts on a CR
+// whose line breaks stand apart (no CR within two bytes of another) is done
+// without following its CRs one pass at a time: RemoveEmptyLines has nothing
+// to change there and only counts, and RemoveFormatting rewrites each CR y from
+// a table by the byte after, the first two without a branch. Other words are
+// walked pass by pass. Passes are counted per word: a pass that starts on a CR
 // takes three bytes (four for CR y CR w), any other one byte.
 //
 // Each function starts at data[0] (a pass boundary), leaves the rest of the

@@ -119,6 +119,14 @@ TEST_F(RunConversionTest, PathsLongerThan259BytesWork) {
     EXPECT_EQ(Read(deep + "_a.txt"), kJoined);
 }
 
+TEST_F(RunConversionTest, DirectoryAsOutputIsCode5) {
+    Write("a.txt", kText);
+    std::filesystem::create_directory(dir_ / "out");
+    const EInOutError error = FailureOf(Prefix(), "a.txt", "out");
+    EXPECT_EQ(error.ErrorCode(), 5);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_ / "out"));
+}
+
 TEST_F(RunConversionTest, FullDiskIsCode101) {
     Write("a.txt", kText);
     const EInOutError error = FailureOf("", PathOf("a.txt"), "/dev/full");
