@@ -27,6 +27,9 @@ public:
     template <class Form> Form* CreateForm() {
         auto form = std::make_unique<Form>();
         Form* created = form.get();
+        // Taskbars and icon boxes show a window's icon name: the program's title,
+        // while the window's own caption stays as laid out.
+        created->setWindowIconText(title_);
         forms_.push_back(std::move(form));
         if (mainForm_ == nullptr) {
             mainForm_ = created;

@@ -20,6 +20,7 @@ private slots:
     void errorTextGetsPeriod_data();
     void errorTextGetsPeriod();
     void titleOfThisExecutable();
+    void formsShowTitleAsIconName();
     void failureOfHandlerReachesErrorBox_data();
     void failureOfHandlerReachesErrorBox();
     void handlerWithoutFailureShowsNoBox();
@@ -71,6 +72,14 @@ void TestApplication::errorTextGetsPeriod() {
 void TestApplication::titleOfThisExecutable() {
     RecordingApplication application;
     QCOMPARE(application.Title(), QStringLiteral("test_application"));
+}
+
+void TestApplication::formsShowTitleAsIconName() {
+    RecordingApplication application;
+    TForm* form = application.CreateForm<TForm>();
+    form->SetCaption(QStringLiteral("Caption of its own"));
+    QCOMPARE(form->windowIconText(), QStringLiteral("test_application"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Caption of its own"));
 }
 
 void TestApplication::failureOfHandlerReachesErrorBox_data() {
