@@ -53,6 +53,17 @@ MORVANEX_INLINE std::int64_t SpacedPasses(std::size_t at, std::size_t end, std::
     return static_cast<std::int64_t>(end - at) - 2 * std::popcount(crs);
 }
 
+// The bits of `mask` from where the next pass starts, `at`: a pass of the word
+// before may reach a few bytes into this one. Rare, so taken by a branch: the
+// common word then waits for nothing from the word before it (a conditional
+// move would chain every word's masks to the last one's passes).
+MORVANEX_INLINE std::uint64_t FromNextPass(std::uint64_t mask, std::size_t base, std::size_t at) {
+    if (at > base) {
+        return MaskFrom(mask, at - base);
+    }
+    return mask;
+}
+
 // What RemoveFormatting writes for CR y, by the byte z after them: CR LF before
 // "-", a space or a tab, two spaces before anything else.
 struct JoinTable {
