@@ -100,11 +100,24 @@ MORVANEX_INLINE void JoinFirstOf(std::uint64_t& crs, unsigned char* word, unsign
     crs &= crs - 1;
 }
 
+// Rewrites every CR y of a word whose CRs `crs` all start passes. Most words
+// hold one or two line breaks: those two are rewritten without a branch (a
+// missing one rewrites `scratch` instead), any further ones in a loop.
+MORVANEX_INLINE void JoinSpacedCrs(unsigned char* word, std::uint64_t crs, unsigned char* scratch) {
+    JoinFirstOf(crs, word, scratch);
+    JoinFirstOf(crs, word, scratch);
+    for (; crs != 0; crs &= crs - 1) {
+        JoinAt(word, static_cast<std::size_t>(std::countr_zero(crs)));
+    }
+}
+
 // Each build of the stages lives in a namespace of its own: nothing of one
 // can stand in for the other at link time.
 namespace plain {
 #define MORVANEX_WORD_MASK MatchMask64
+#define MORVANEX_JOIN_SPACED(word, crs, fromStart, scratch) JoinSpacedCrs(word, crs, scratch)
 #include "conversion/filter_words_stage.inc"
+#undef MORVANEX_JOIN_SPACED
 #undef MORVANEX_WORD_MASK
 } // namespace plain
 
@@ -112,8 +125,59 @@ namespace plain {
 #pragma GCC push_options
 #pragma GCC target("arch=x86-64-v3")
 namespace avx2 {
+
+// Of 32 bytes, those that are "-", a space or a tab: a table by the low four
+// bits holds the one such byte with those bits (0x20, 0x09, 0x2D) and, at
+// every other place, 0, whose low bits differ from the place's; a byte with
+// the top bit set looks up 0 and is none of them either.
+MORVANEX_INLINE __m256i KeepsBreak(__m256i bytes) {
+    const __m256i table =
+        _mm256_setr_epi8(Space, 0, 0, 0, 0, 0, 0, 0, 0, Tab, 0, 0, 0, Hyphen, 0, 0, Space, 0, 0, 0,
+                         0, 0, 0, 0, 0, Tab, 0, 0, 0, Hyphen, 0, 0);
+    return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, bytes), bytes);
+}
+
+// JoinSpacedCrs for a word whose passes start at its first byte, by 32 bytes
+// at a time and without a branch: a CR becomes CR or a space and the byte after
+// it LF or a space, by whether the byte two after the CR keeps the break. The
+// word's first byte follows no CR of a pass (that pass would reach into the
+// word), and no CR follows another within two bytes, so the choices never
+// overlap. The LF of a CR standing last lies in the next word: done apart.
+MORVANEX_INLINE void JoinSpacedWord(unsigned char* word, std::uint64_t crs, bool fromStart,
+                                    unsigned char* scratch) {
+    if (!fromStart) {
+        JoinSpacedCrs(word, crs, scratch);
+        return;
+    }
+    const __m256i cr = _mm256_set1_epi8(Cr);
+    const __m256i lf = _mm256_set1_epi8(Lf);
+    const __m256i space = _mm256_set1_epi8(Space);
+    __m256i crsBefore = _mm256_setzero_si256();
+    for (std::size_t half = 0; half < kMaskSpan; half += 32) {
+        unsigned char* const at = word + half;
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+        const __m256i afterNext = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2));
+        const __m256i isCr = _mm256_cmpeq_epi8(bytes, cr);
+        // isCr moved up by one byte, across the two 128-bit lanes.
+        const __m256i followsCr =
+            _mm256_alignr_epi8(isCr, _mm256_permute2x128_si256(crsBefore, isCr, 0x21), 15);
+        const __m256i forCr = _mm256_blendv_epi8(space, cr, KeepsBreak(afterNext));
+        const __m256i forLf = _mm256_blendv_epi8(space, lf, KeepsBreak(next));
+        const __m256i joined =
+            _mm256_blendv_epi8(_mm256_blendv_epi8(bytes, forCr, isCr), forLf, followsCr);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), joined);
+        crsBefore = isCr;
+    }
+    if (crs >> 63 != 0) {
+        JoinAt(word, kMaskSpan - 1);
+    }
+}
+
 #define MORVANEX_WORD_MASK MatchMask64Avx2
+#define MORVANEX_JOIN_SPACED JoinSpacedWord
 #include "conversion/filter_words_stage.inc"
+#undef MORVANEX_JOIN_SPACED
 #undef MORVANEX_WORD_MASK
 } // namespace avx2
 #pragma GCC pop_options
