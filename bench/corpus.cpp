@@ -68,6 +68,15 @@ void AppendParagraph(std::string& text, Random& random) {
 
 } // namespace
 
+std::string CorpusText(std::size_t bytes, std::uint32_t seed) {
+    Random random(seed);
+    std::string text;
+    while (text.size() < bytes) {
+        AppendParagraph(text, random);
+    }
+    return text;
+}
+
 void WriteCorpus(const std::string& path, std::int64_t bytes, std::uint32_t seed) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {

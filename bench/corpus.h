@@ -11,4 +11,7 @@ namespace bench {
 // pieces so that the generator's memory does not grow with the size.
 void WriteCorpus(const std::string& path, std::int64_t bytes, std::uint32_t seed = 1);
 
+// The same text held in memory: whole paragraphs, at least `bytes` of them.
+std::string CorpusText(std::size_t bytes, std::uint32_t seed = 1);
+
 } // namespace bench

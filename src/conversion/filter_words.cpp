@@ -9,29 +9,59 @@
 
 using namespace byte_value;
 
+// On x86-64 each fast stage is also built for processors with AVX2 and the
+// bit-count and bit-scan instructions (std::popcount is a library call
+// without them), chosen once the program runs. GCC only: clang's fuzzing build
+// keeps the plain one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define MORVANEX_AVX2_STAGE 1
+#else
+#define MORVANEX_AVX2_STAGE 0
+#endif
+
+// The helpers below go into each build of the stages that call them, so that
+// they use its instructions (a helper built once, for the plain processor,
+// would count bits by a library call).
+#if defined(__GNUC__)
+#define MORVANEX_INLINE [[gnu::always_inline]] inline
+#else
+#define MORVANEX_INLINE inline
+#endif
+
 namespace {
 
 // The last word a fast stage may take: every pass starting in it sees its
 // longest pattern within the block.
-bool WordFits(std::size_t base, std::size_t size) {
+MORVANEX_INLINE bool WordFits(std::size_t base, std::size_t size) {
     return base + kMaskSpan + kLongestPass <= size;
 }
 
 // Bits of CRs standing one or two bytes after another CR of the word.
-std::uint64_t CrowdedCrs(std::uint64_t crs) {
+MORVANEX_INLINE std::uint64_t CrowdedCrs(std::uint64_t crs) {
     return crs & ((crs << 1) | (crs << 2));
 }
 
 // Where the passes of a word whose CRs `crs` all start passes of three bytes
 // end: at the word's end, or past it when its last CR needs the next word's bytes.
-std::size_t EndOfSpacedWord(std::size_t base, std::uint64_t crs) {
+MORVANEX_INLINE std::size_t EndOfSpacedWord(std::size_t base, std::uint64_t crs) {
     const std::size_t overhang = crs >> 63 ? 2 : (crs >> 62 & 1); // a CR in the last two bytes
     return base + kMaskSpan + overhang;
 }
 
 // Passes from `at` to `end` when `crs` of them are three-byte passes.
-std::int64_t SpacedPasses(std::size_t at, std::size_t end, std::uint64_t crs) {
+MORVANEX_INLINE std::int64_t SpacedPasses(std::size_t at, std::size_t end, std::uint64_t crs) {
     return static_cast<std::int64_t>(end - at) - 2 * std::popcount(crs);
+}
+
+// The bits of `mask` from where the next pass starts, `at`: a pass of the word
+// before may reach a few bytes into this one. Rare, so taken by a branch: the
+// common word then waits for nothing from the word before it (a conditional
+// move would chain every word's masks to the last one's passes).
+MORVANEX_INLINE std::uint64_t FromNextPass(std::uint64_t mask, std::size_t base, std::size_t at) {
+    if (at > base) {
+        return MaskFrom(mask, at - base);
+    }
+    return mask;
 }
 
 // What RemoveFormatting writes for CR y, by the byte z after them: CR LF before
@@ -54,7 +84,7 @@ constexpr JoinTable MakeJoinTable() {
 
 constexpr JoinTable kJoin = MakeJoinTable();
 
-void JoinAt(unsigned char* data, std::size_t cr) {
+MORVANEX_INLINE void JoinAt(unsigned char* data, std::size_t cr) {
     const unsigned char next = data[cr + 2];
     data[cr] = kJoin.first[next];
     data[cr + 1] = kJoin.second[next];
@@ -62,7 +92,7 @@ void JoinAt(unsigned char* data, std::size_t cr) {
 
 // Rewrites the CR of the lowest bit of `crs` in `word` and clears the bit; with
 // no bit left, rewrites `scratch` (three bytes) instead. No branch either way.
-void JoinFirstOf(std::uint64_t& crs, unsigned char* word, unsigned char* scratch) {
+MORVANEX_INLINE void JoinFirstOf(std::uint64_t& crs, unsigned char* word, unsigned char* scratch) {
     const std::size_t offset =
         static_cast<std::size_t>(std::countr_zero(crs | (std::uint64_t{1} << 63)));
     unsigned char* const cr = crs != 0 ? word + offset : scratch;
@@ -70,121 +100,114 @@ void JoinFirstOf(std::uint64_t& crs, unsigned char* word, unsigned char* scratch
     crs &= crs - 1;
 }
 
-} // namespace
+// Rewrites every CR y of a word whose CRs `crs` all start passes. Most words
+// hold one or two line breaks: those two are rewritten without a branch (a
+// missing one rewrites `scratch` instead), any further ones in a loop.
+MORVANEX_INLINE void JoinSpacedCrs(unsigned char* word, std::uint64_t crs, unsigned char* scratch) {
+    JoinFirstOf(crs, word, scratch);
+    JoinFirstOf(crs, word, scratch);
+    for (; crs != 0; crs &= crs - 1) {
+        JoinAt(word, static_cast<std::size_t>(std::countr_zero(crs)));
+    }
+}
 
-// On x86-64 each fast stage is also built for processors with the bit-count and
-// bit-scan instructions (std::popcount is a library call without them), the
-// build chosen when the program loads. GCC only (clang wants the choice on
-// every declaration), and not under AddressSanitizer, whose run-time starts
-// after the loader has made the choice.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) &&                             \
-    !defined(__SANITIZE_ADDRESS__)
-#define MORVANEX_FAST_STAGE __attribute__((target_clones("arch=x86-64-v3", "default")))
+// Each build of the stages lives in a namespace of its own: nothing of one
+// can stand in for the other at link time.
+namespace plain {
+#define MORVANEX_WORD_MASK MatchMask64
+#define MORVANEX_JOIN_SPACED(word, crs, fromStart, scratch) JoinSpacedCrs(word, crs, scratch)
+#include "conversion/filter_words_stage.inc"
+#undef MORVANEX_JOIN_SPACED
+#undef MORVANEX_WORD_MASK
+} // namespace plain
+
+#if MORVANEX_AVX2_STAGE
+#pragma GCC push_options
+#pragma GCC target("arch=x86-64-v3")
+namespace avx2 {
+
+// Of 32 bytes, those that are "-", a space or a tab: a table by the low four
+// bits holds the one such byte with those bits (0x20, 0x09, 0x2D) and, at
+// every other place, 0, whose low bits differ from the place's; a byte with
+// the top bit set looks up 0 and is none of them either.
+MORVANEX_INLINE __m256i KeepsBreak(__m256i bytes) {
+    const __m256i table =
+        _mm256_setr_epi8(Space, 0, 0, 0, 0, 0, 0, 0, 0, Tab, 0, 0, 0, Hyphen, 0, 0, Space, 0, 0, 0,
+                         0, 0, 0, 0, 0, Tab, 0, 0, 0, Hyphen, 0, 0);
+    return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, bytes), bytes);
+}
+
+// JoinSpacedCrs for a word whose passes start at its first byte, by 32 bytes
+// at a time and without a branch: a CR becomes CR or a space and the byte after
+// it LF or a space, by whether the byte two after the CR keeps the break. The
+// word's first byte follows no CR of a pass (that pass would reach into the
+// word), and no CR follows another within two bytes, so the choices never
+// overlap. The LF of a CR standing last lies in the next word: done apart.
+MORVANEX_INLINE void JoinSpacedWord(unsigned char* word, std::uint64_t crs, bool fromStart,
+                                    unsigned char* scratch) {
+    if (!fromStart) {
+        JoinSpacedCrs(word, crs, scratch);
+        return;
+    }
+    const __m256i cr = _mm256_set1_epi8(Cr);
+    const __m256i lf = _mm256_set1_epi8(Lf);
+    const __m256i space = _mm256_set1_epi8(Space);
+    __m256i crsBefore = _mm256_setzero_si256();
+    for (std::size_t half = 0; half < kMaskSpan; half += 32) {
+        unsigned char* const at = word + half;
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+        const __m256i afterNext = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2));
+        const __m256i isCr = _mm256_cmpeq_epi8(bytes, cr);
+        // isCr moved up by one byte, across the two 128-bit lanes.
+        const __m256i followsCr =
+            _mm256_alignr_epi8(isCr, _mm256_permute2x128_si256(crsBefore, isCr, 0x21), 15);
+        const __m256i forCr = _mm256_blendv_epi8(space, cr, KeepsBreak(afterNext));
+        const __m256i forLf = _mm256_blendv_epi8(space, lf, KeepsBreak(next));
+        const __m256i joined =
+            _mm256_blendv_epi8(_mm256_blendv_epi8(bytes, forCr, isCr), forLf, followsCr);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), joined);
+        crsBefore = isCr;
+    }
+    if (crs >> 63 != 0) {
+        JoinAt(word, kMaskSpan - 1);
+    }
+}
+
+#define MORVANEX_WORD_MASK MatchMask64Avx2
+#define MORVANEX_JOIN_SPACED JoinSpacedWord
+#include "conversion/filter_words_stage.inc"
+#undef MORVANEX_JOIN_SPACED
+#undef MORVANEX_WORD_MASK
+} // namespace avx2
+#pragma GCC pop_options
+
+bool HasAvx2Stage() {
+    static const bool has = __builtin_cpu_supports("x86-64-v3");
+    return has;
+}
 #else
-#define MORVANEX_FAST_STAGE
+namespace avx2 = plain;
+
+bool HasAvx2Stage() {
+    return false;
+}
 #endif
 
-MORVANEX_FAST_STAGE
+} // namespace
+
 std::size_t RemoveEmptyLinesWords(unsigned char* data, std::size_t size, BlockResult& result) {
-    std::size_t at = 0;
-    std::int64_t passes = 0; // a local: stores through `data` could alias the result
-    for (std::size_t base = 0; WordFits(base, size); base += kMaskSpan) {
-        // `at` may be a few bytes into the word (a pass of the word before
-        // reaching into it) or behind it (plain bytes not counted yet).
-        std::uint64_t crs = MaskFrom(MatchMask64(data + base, Cr), at > base ? at - base : 0);
-        // CRs apart, and none right past the word within reach of its last two:
-        // every pass is CR y z, which this mode copies.
-        // (Bitwise, not short-circuit: no branch to mispredict.)
-        const bool reachesCrBeyond = ((crs >> 62 & 1) & std::uint64_t{data[base + 64] == Cr}) |
-                                     ((crs >> 63) & (std::uint64_t{data[base + 64] == Cr} |
-                                                     std::uint64_t{data[base + 65] == Cr}));
-        if (CrowdedCrs(crs) == 0 && !reachesCrBeyond) {
-            const std::size_t end = EndOfSpacedWord(base, crs);
-            passes += SpacedPasses(at, end, crs);
-            at = end;
-            continue;
-        }
-        while (crs != 0) {
-            const std::size_t cr = base + static_cast<std::size_t>(std::countr_zero(crs));
-            passes += static_cast<std::int64_t>(cr - at) + 1;
-            // CR y CR w (the empty line's break) or CR y z, chosen without a branch.
-            const bool emptyLine = data[cr + 2] == Cr;
-            data[cr + 2] = emptyLine ? Space : data[cr + 2];
-            data[cr + 3] = emptyLine ? Space : data[cr + 3];
-            at = cr + 3 + std::size_t{emptyLine};
-            crs = MaskFrom(crs, at - base);
-        }
-    }
-    // Plain bytes from `at` to the end of the last word are left to the general loop.
-    result.passes += passes;
-    return at;
+    return HasAvx2Stage() ? avx2::EmptyLinesWords(data, size, result)
+                          : plain::EmptyLinesWords(data, size, result);
 }
 
-MORVANEX_FAST_STAGE
 std::size_t RemoveFormattingWords(unsigned char* data, std::size_t size, BlockResult& result) {
-    std::size_t at = 0;
-    std::int64_t passes = 0;
-    std::array<unsigned char, 3> scratch{};
-    for (std::size_t base = 0; WordFits(base, size); base += kMaskSpan) {
-        std::uint64_t crs = MaskFrom(MatchMask64(data + base, Cr), at > base ? at - base : 0);
-        // Every CR from `at` on starts a pass when none is crowded by another.
-        if (CrowdedCrs(crs) == 0) {
-            // Most words hold one or two line breaks: those two are rewritten
-            // without a branch (a missing one rewrites a scratch copy instead),
-            // any further ones in a loop.
-            std::uint64_t left = crs;
-            JoinFirstOf(left, data + base, scratch.data());
-            JoinFirstOf(left, data + base, scratch.data());
-            for (; left != 0; left &= left - 1) {
-                JoinAt(data, base + static_cast<std::size_t>(std::countr_zero(left)));
-            }
-            const std::size_t end = EndOfSpacedWord(base, crs);
-            passes += SpacedPasses(at, end, crs);
-            at = end;
-            continue;
-        }
-        while (crs != 0) {
-            const std::size_t cr = base + static_cast<std::size_t>(std::countr_zero(crs));
-            passes += static_cast<std::int64_t>(cr - at) + 1;
-            JoinAt(data, cr);
-            at = cr + 3;
-            crs = MaskFrom(crs, at - base);
-        }
-    }
-    result.passes += passes;
-    return at;
+    return HasAvx2Stage() ? avx2::FormattingWords(data, size, result)
+                          : plain::FormattingWords(data, size, result);
 }
 
-MORVANEX_FAST_STAGE
 std::size_t RemoveHyphensWords(unsigned char* data, std::size_t size, std::size_t& out,
                                BlockResult& result) {
-    std::size_t at = 0;
-    std::int64_t passes = 0;
-    out = 0;
-    for (std::size_t base = 0; WordFits(base, size); base += kMaskSpan) {
-        std::uint64_t hyphens =
-            MaskFrom(MatchMask64(data + base, Hyphen), at > base ? at - base : 0);
-        while (hyphens != 0) {
-            const std::size_t hyphen = base + static_cast<std::size_t>(std::countr_zero(hyphens));
-            const std::size_t run = hyphen - at;
-            if (out != at) {
-                std::memmove(data + out, data + at, run);
-            }
-            out += run;
-            passes += static_cast<std::int64_t>(run) + 1;
-            const unsigned char next = data[hyphen + 1];
-            if (next == Cr) { // "- CR y": removed
-                at = hyphen + 3;
-            } else { // "- z": both copied, z unexamined
-                data[out] = Hyphen;
-                data[out + 1] = next;
-                out += 2;
-                at = hyphen + 2;
-            }
-            hyphens = MaskFrom(hyphens, at - base);
-        }
-    }
-    // The plain bytes of the last words reach the general loop unmoved and uncounted.
-    result.passes += passes;
-    return at;
+    return HasAvx2Stage() ? avx2::HyphensWords(data, size, out, result)
+                          : plain::HyphensWords(data, size, out, result);
 }

@@ -5,10 +5,16 @@
 // match instead of a search call per match. In the line-break modes a word
 // whose line breaks stand apart (no CR within two bytes of another) is done
 // without following its CRs one pass at a time: RemoveEmptyLines has nothing
-// to change there and only counts, and RemoveFormatting rewrites each CR y from
-// a table by the byte after, the first two without a branch. Other words are
-// walked pass by pass. Passes are counted per word: a pass that starts on a CR
-// takes three bytes (four for CR y CR w), any other one byte.
+// to change there and only counts, and RemoveFormatting rewrites each CR y by
+// the byte after (in the AVX2 build by 32-byte blends, otherwise from a table,
+// the first two without a branch). Other words are walked pass by pass.
+// RemoveHyphens moves the text between two removed "- CR y" in one piece.
+// Passes are counted per word: a pass that starts on a CR takes three bytes
+// (four for CR y CR w), any other one byte.
+//
+// On x86-64 with GCC the stages are built twice, for the plain processor and
+// for one with AVX2 and the bit instructions, and the processor is asked once
+// which build to run.
 //
 // Each function starts at data[0] (a pass boundary), leaves the rest of the
 // block to the general loop of filter_steps.cpp, and returns where the next

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -30,6 +32,22 @@ inline std::uint64_t MatchMask64(const unsigned char* at, unsigned char byte) no
     return mask;
 #endif
 }
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// The same with the 256-bit compares of AVX2: half the instructions. Only for
+// code built for such processors (it is inlined into them).
+[[gnu::always_inline, gnu::target("avx2")]] inline std::uint64_t
+MatchMask64Avx2(const unsigned char* at, unsigned char byte) noexcept {
+    const __m256i wanted = _mm256_set1_epi8(static_cast<char>(byte));
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+    const auto lowBits =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted)));
+    const auto highBits =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted)));
+    return std::uint64_t{lowBits} | std::uint64_t{highBits} << 32;
+}
+#endif
 
 // Clears the bits below `from` (which may lie past the word).
 inline std::uint64_t MaskFrom(std::uint64_t mask, std::size_t from) noexcept {

@@ -61,4 +61,49 @@ TEST(Differential, AgreesOnLongTextsInWordSizedBlocks) {
     }
 }
 
+// CR LF text as files hold it: lines of every length (so line breaks fall on
+// every place of a 64-byte word, the last two included), runs of empty lines
+// (chains of CRs two apart, cut anywhere by block ends), lines opening with a
+// dash, a space or a tab, hyphens at line ends, now and then a bare CR.
+std::string LineText(std::mt19937& random, std::size_t lines) {
+    constexpr char kOpenings[] = {'A', 'A', '-', ' ', '\t', '\r'};
+    std::uniform_int_distribution<std::size_t> length(0, 140);
+    std::uniform_int_distribution<std::size_t> opening(0, sizeof kOpenings - 1);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::string text;
+    for (std::size_t line = 0; line < lines; ++line) {
+        const int kind = percent(random);
+        if (kind < 25) {
+            text += "\r\n"; // an empty line
+            continue;
+        }
+        std::string body(length(random), 'a');
+        if (!body.empty()) {
+            body[0] = kOpenings[opening(random)];
+        }
+        if (kind < 40) {
+            body += '-';
+        }
+        if (kind < 45 && !body.empty()) {
+            body[percent(random) % body.size()] = '-';
+        }
+        text += body;
+        text += kind < 97 ? "\r\n" : "\r";
+    }
+    return text;
+}
+
+TEST(Differential, AgreesOnLineTextAcrossWordsAndBlocks) {
+    std::mt19937 random(64);
+    std::uniform_int_distribution<std::size_t> blockSize(60, 200);
+    for (int round = 0; round < 600; ++round) {
+        const std::string input = LineText(random, 40);
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, blockSize(random)));
+        // Blocks of whole words and a byte or two off, so that a block's end
+        // meets a word's last bytes.
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 128 + round % 5));
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
+    }
+}
+
 } // namespace
