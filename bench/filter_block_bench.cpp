@@ -1,7 +1,10 @@
 // The block filter alone, on a block of the benchmark corpus already in cache:
 // what each mode costs per byte once reading and writing are out of the way.
 // The filter rewrites its block, so every iteration first copies a fresh block
-// in; "Copy" times that copy alone, to be taken off the others.
+// in; "Copy" times that copy alone, to be taken off the others. The runs marked
+// "NoEmptyLines" take the same text with its empty lines left out: every word
+// then stays on the fast stage's common path, and the gap to the full corpus
+// is what the words around empty lines cost.
 #include "corpus.h"
 
 #include "conversion/apply_filter.h"
@@ -20,11 +23,29 @@ const std::string& Corpus() {
     return text;
 }
 
-// Blocks taken from successive places of the corpus, so that the branch
+// The corpus without its empty lines: a line break right after another goes.
+const std::string& CorpusWithoutEmptyLines() {
+    static const std::string text = [] {
+        const std::string& full = Corpus();
+        std::string kept;
+        kept.reserve(full.size());
+        for (std::size_t at = 0; at < full.size(); ++at) {
+            const bool lineBreak = full.compare(at, 2, "\r\n") == 0;
+            if (lineBreak && kept.ends_with("\r\n")) {
+                ++at; // the empty line's CR LF is left out
+                continue;
+            }
+            kept += full[at];
+        }
+        return kept;
+    }();
+    return text;
+}
+
+// Blocks taken from successive places of the text, so that the branch
 // predictor does not learn one block by heart.
-void Run(benchmark::State& state, const ConversionMode* mode) {
+void RunOn(benchmark::State& state, const ConversionMode* mode, const std::string& text) {
     const std::size_t blockSize = static_cast<std::size_t>(state.range(0));
-    const std::string& text = Corpus();
     std::vector<unsigned char> block(blockSize + kBlockSlack);
     std::size_t from = 0;
     for (auto _ : state) {
@@ -41,6 +62,14 @@ void Run(benchmark::State& state, const ConversionMode* mode) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blockSize));
 }
 
+void Run(benchmark::State& state, const ConversionMode* mode) {
+    RunOn(state, mode, Corpus());
+}
+
+void RunNoEmptyLines(benchmark::State& state, const ConversionMode* mode) {
+    RunOn(state, mode, CorpusWithoutEmptyLines());
+}
+
 constexpr ConversionMode kEmptyLines = ConversionMode::RemoveEmptyLines;
 constexpr ConversionMode kFormatting = ConversionMode::RemoveFormatting;
 constexpr ConversionMode kHyphens = ConversionMode::RemoveHyphens;
@@ -53,6 +82,9 @@ BENCHMARK_CAPTURE(Run, Copy, nullptr)->Apply(Sizes);
 BENCHMARK_CAPTURE(Run, RemoveEmptyLines, &kEmptyLines)->Apply(Sizes);
 BENCHMARK_CAPTURE(Run, RemoveFormatting, &kFormatting)->Apply(Sizes);
 BENCHMARK_CAPTURE(Run, RemoveHyphens, &kHyphens)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunNoEmptyLines, RemoveEmptyLines, &kEmptyLines)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunNoEmptyLines, RemoveFormatting, &kFormatting)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunNoEmptyLines, RemoveHyphens, &kHyphens)->Apply(Sizes);
 
 } // namespace
 
