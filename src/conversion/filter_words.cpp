@@ -41,6 +41,23 @@ MORVANEX_INLINE std::uint64_t CrowdedCrs(std::uint64_t crs) {
     return crs & ((crs << 1) | (crs << 2));
 }
 
+// Nonzero unless the passes over CRs `crs` follow from the CRs alone, by
+// PassStartsByPairs: no CR stands right after another (that one would be the
+// LF a pass takes unseen), and no run of CRs two bytes apart is longer than
+// three (CR LF CR LF CR LF: two empty lines), as text mostly has them.
+MORVANEX_INLINE std::uint64_t UnsettledByPairs(std::uint64_t crs) {
+    return (crs & (crs << 1)) | (crs & (crs << 2) & (crs << 4) & (crs << 6));
+}
+
+// Of CRs that settle by pairs, from a pass boundary on, those that start a
+// pass. In a run of CRs two bytes apart the first starts a pass, which takes
+// the second as the byte its pattern looks at two bytes on; the pass after it
+// starts on that CR's LF, so the third CR starts a pass again. So a CR starts
+// a pass unless one stands two bytes before it and none four bytes before.
+MORVANEX_INLINE std::uint64_t PassStartsByPairs(std::uint64_t crs) {
+    return crs & ~((crs << 2) & ~(crs << 4));
+}
+
 // Where the passes of a word whose CRs `crs` all start passes of three bytes
 // end: at the word's end, or past it when its last CR needs the next word's bytes.
 MORVANEX_INLINE std::size_t EndOfSpacedWord(std::size_t base, std::uint64_t crs) {
@@ -137,12 +154,25 @@ MORVANEX_INLINE __m256i KeepsBreak(__m256i bytes) {
     return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, bytes), bytes);
 }
 
+// The 32 bits of `bits` as 32 bytes, all ones where the bit is set: each byte
+// takes the mask byte holding its bit and keeps that bit alone.
+MORVANEX_INLINE __m256i BytesOfBits(std::uint32_t bits) {
+    const __m256i spread =
+        _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(bits)),
+                            _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
+                                             2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
+    const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+    return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
+}
+
 // JoinSpacedCrs for a word whose passes start at its first byte, by 32 bytes
-// at a time and without a branch: a CR becomes CR or a space and the byte after
-// it LF or a space, by whether the byte two after the CR keeps the break. The
-// word's first byte follows no CR of a pass (that pass would reach into the
-// word), and no CR follows another within two bytes, so the choices never
-// overlap. The LF of a CR standing last lies in the next word: done apart.
+// at a time and without a branch: a CR of `crs` (the CRs that start passes)
+// becomes CR or a space and the byte after it LF or a space, by whether the
+// byte two after the CR keeps the break; every other byte, the CR of an empty
+// line included, stays. The word's first byte follows no CR of a pass (that
+// pass would reach into the word), and no two CRs that start passes stand
+// within two bytes, so the choices never overlap and each looks at a byte as
+// read. The LF of a CR standing last lies in the next word: done apart.
 MORVANEX_INLINE void JoinSpacedWord(unsigned char* word, std::uint64_t crs, bool fromStart,
                                     unsigned char* scratch) {
     if (!fromStart) {
@@ -158,7 +188,7 @@ MORVANEX_INLINE void JoinSpacedWord(unsigned char* word, std::uint64_t crs, bool
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
         const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
         const __m256i afterNext = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2));
-        const __m256i isCr = _mm256_cmpeq_epi8(bytes, cr);
+        const __m256i isCr = BytesOfBits(static_cast<std::uint32_t>(crs >> half));
         // isCr moved up by one byte, across the two 128-bit lanes.
         const __m256i followsCr =
             _mm256_alignr_epi8(isCr, _mm256_permute2x128_si256(crsBefore, isCr, 0x21), 15);

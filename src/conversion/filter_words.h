@@ -7,7 +7,9 @@
 // without following its CRs one pass at a time: RemoveEmptyLines has nothing
 // to change there and only counts, and RemoveFormatting rewrites each CR y by
 // the byte after (in the AVX2 build by 32-byte blends, otherwise from a table,
-// the first two without a branch). Other words are walked pass by pass.
+// the first two without a branch). RemoveFormatting does the same with words
+// holding short runs of empty lines, whose passes follow from the CRs by bit
+// arithmetic. Other words are walked pass by pass.
 // RemoveHyphens moves the text between two removed "- CR y" in one piece.
 // Passes are counted per word: a pass that starts on a CR takes three bytes
 // (four for CR y CR w), any other one byte.

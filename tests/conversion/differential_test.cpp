@@ -106,4 +106,23 @@ TEST(Differential, AgreesOnLineTextAcrossWordsAndBlocks) {
     }
 }
 
+// Runs of one to five empty lines after a line of every length, so that the
+// run starts, and its last line break stands, on every place of a 64-byte word
+// (the last two and the next word's first included), and is cut by a block end
+// anywhere near it.
+TEST(Differential, AgreesOnRunsOfEmptyLinesAtEveryPlaceOfAWord) {
+    for (std::size_t lineLength = 0; lineLength < 140; ++lineLength) {
+        for (std::size_t emptyLines = 1; emptyLines <= 5; ++emptyLines) {
+            std::string input = std::string(lineLength, 'a') + "\r\n";
+            for (std::size_t line = 0; line < emptyLines; ++line) {
+                input += "\r\n";
+            }
+            input += (lineLength % 3 == 0 ? "-b" : lineLength % 3 == 1 ? " b" : "b");
+            input += std::string(100, 'c') + "\r\nd\r\n";
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 128 + lineLength % 7));
+        }
+    }
+}
+
 } // namespace
