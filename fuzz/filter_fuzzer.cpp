@@ -9,12 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-constexpr char kAlphabet[] = {'A', '\r', '\n', ' ', '\t', '-', '\0', '\xff'};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
         return 0;
@@ -25,9 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 1; i < size; ++i) {
         input += kAlphabet[data[i] % sizeof kAlphabet];
     }
-    for (const ConversionMode mode :
-         {ConversionMode::RemoveEmptyLines, ConversionMode::RemoveFormatting,
-          ConversionMode::RemoveHyphens}) {
+    for (const ConversionMode mode : kModes) {
         RecordingSink sink;
         const FilterOutcome got = RealFilter(mode, input, blockSize, sink);
         const FilterOutcome wanted = ReferenceFilter(mode, input);

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr char kAlphabet[] = {'A', '\r', '\n', ' ', '\t', '-', '\0', '\xff'};
-
 // Each byte of the alphabet alike, or (`plainWeight` above 1) mostly "A", so
 // that line breaks also stand far apart as in real text.
 std::string RandomText(std::mt19937& random, std::size_t maxLength, double plainWeight = 1) {
@@ -25,9 +23,7 @@ std::string RandomText(std::mt19937& random, std::size_t maxLength, double plain
 }
 
 void ExpectAgreement(const std::string& input, std::size_t block) {
-    for (const ConversionMode mode :
-         {ConversionMode::RemoveEmptyLines, ConversionMode::RemoveFormatting,
-          ConversionMode::RemoveHyphens}) {
+    for (const ConversionMode mode : kModes) {
         RecordingSink sink;
         const FilterOutcome got = RealFilter(mode, input, block, sink);
         const FilterOutcome wanted = ReferenceFilter(mode, input);

@@ -20,9 +20,6 @@ struct EdgeCase {
     std::array<Expected, 3> byMode; // RemoveEmptyLines, RemoveFormatting, RemoveHyphens
 };
 
-constexpr std::array kModes = {ConversionMode::RemoveEmptyLines, ConversionMode::RemoveFormatting,
-                               ConversionMode::RemoveHyphens};
-
 const EdgeCase kEdgeCases[] = {
     {"A CR LF B", {{{"same", 2}, {"A SP SP B", 2}, {"same", 4}}}},
     {"A CR LF CR LF B", {{{"A CR LF SP SP B", 3}, {"A SP SP CR LF B", 4}, {"same", 6}}}},

@@ -9,11 +9,21 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// Every mode, in the order of the window's mode buttons.
+inline constexpr std::array kModes = {ConversionMode::RemoveEmptyLines,
+                                      ConversionMode::RemoveFormatting,
+                                      ConversionMode::RemoveHyphens};
+
+// The bytes random texts are made of: those the modes test, the LF they never
+// test, and a few they must leave alone.
+inline constexpr char kAlphabet[] = {'A', '\r', '\n', ' ', '\t', '-', '\0', '\xff'};
 
 // Remembers every call, in order, and the first breach of the sink's contract.
 class RecordingSink : public ProgressSink {

@@ -76,9 +76,7 @@ TEST_F(RunFailureTest, WriteCutShortByFileSizeLimitLeavesExactlyTheBytesWritten)
 
 TEST_F(RunFailureTest, ThrowingSinkLeavesTheOutputOfThePassesItWasTold) {
     const std::string text = Text(300);
-    for (const ConversionMode mode :
-         {ConversionMode::RemoveEmptyLines, ConversionMode::RemoveFormatting,
-          ConversionMode::RemoveHyphens}) {
+    for (const ConversionMode mode : kModes) {
         SCOPED_TRACE(static_cast<int>(mode));
         Write("a.txt", text);
         const std::size_t before = OpenDescriptors();
