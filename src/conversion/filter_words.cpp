@@ -2,6 +2,7 @@
 
 #include "conversion/match_mask.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -36,17 +37,13 @@ MORVANEX_INLINE bool WordFits(std::size_t base, std::size_t size) {
     return base + kMaskSpan + kLongestPass <= size;
 }
 
-// Bits of CRs standing one or two bytes after another CR of the word.
-MORVANEX_INLINE std::uint64_t CrowdedCrs(std::uint64_t crs) {
-    return crs & ((crs << 1) | (crs << 2));
-}
-
 // Nonzero unless the passes over CRs `crs` follow from the CRs alone, by
 // PassStartsByPairs: no CR stands right after another (that one would be the
 // LF a pass takes unseen), and no run of CRs two bytes apart is longer than
 // three (CR LF CR LF CR LF: two empty lines), as text mostly has them.
 MORVANEX_INLINE std::uint64_t UnsettledByPairs(std::uint64_t crs) {
-    return (crs & (crs << 1)) | (crs & (crs << 2) & (crs << 4) & (crs << 6));
+    const std::uint64_t twoApart = crs & (crs << 2);
+    return (crs & (crs << 1)) | (twoApart & (twoApart << 4));
 }
 
 // Of CRs that settle by pairs, from a pass boundary on, those that start a
@@ -65,11 +62,6 @@ MORVANEX_INLINE std::size_t EndOfSpacedWord(std::size_t base, std::uint64_t crs)
     return base + kMaskSpan + overhang;
 }
 
-// Passes from `at` to `end` when `crs` of them are three-byte passes.
-MORVANEX_INLINE std::int64_t SpacedPasses(std::size_t at, std::size_t end, std::uint64_t crs) {
-    return static_cast<std::int64_t>(end - at) - 2 * std::popcount(crs);
-}
-
 // The bits of `mask` from where the next pass starts, `at`: a pass of the word
 // before may reach a few bytes into this one. Rare, so taken by a branch: the
 // common word then waits for nothing from the word before it (a conditional
@@ -79,6 +71,76 @@ MORVANEX_INLINE std::uint64_t FromNextPass(std::uint64_t mask, std::size_t base,
         return MaskFrom(mask, at - base);
     }
     return mask;
+}
+
+constexpr unsigned char kTwoSpaces[2] = {Space, Space};
+
+// Turns each CR of `emptied` and the byte after it into two spaces.
+MORVANEX_INLINE void BlankEmptyLines(unsigned char* word, std::uint64_t emptied) {
+    for (; emptied != 0; emptied &= emptied - 1) {
+        std::memcpy(word + std::countr_zero(emptied), kTwoSpaces, 2);
+    }
+}
+
+// A word's empty lines to blank: its offset and their CRs.
+struct EmptiedWord {
+    std::size_t base;
+    std::uint64_t emptied;
+};
+
+// Blanks the words noted in pending[0, count) and empties the list.
+MORVANEX_INLINE void BlankPending(unsigned char* data, EmptiedWord* pending, std::size_t& count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        BlankEmptyLines(data + pending[i].base, pending[i].emptied);
+    }
+    count = 0;
+}
+
+// Of CRs that settle by pairs, those of an empty line right after a line
+// break, which start no pass: a CR two bytes after another, which has none
+// two bytes before it.
+MORVANEX_INLINE std::uint64_t EmptiedByPairs(std::uint64_t crs) {
+    return crs & (crs << 2) & ~(crs << 4);
+}
+
+// RemoveEmptyLines for a settled word (at `base`) with a CR in its last two
+// bytes: the pass of that CR may reach into the next word. Returns where the
+// next pass starts.
+MORVANEX_INLINE std::size_t EmptyLinesLastPass(unsigned char* data, std::size_t base,
+                                               std::uint64_t crs, std::uint64_t emptied,
+                                               std::uint64_t& saved) {
+    const std::size_t offset = kMaskSpan - 1 - static_cast<std::size_t>(std::countl_zero(crs));
+    const std::size_t last = base + offset;
+    if ((emptied >> offset & 1) != 0) {
+        return std::max(base + kMaskSpan, last + 2); // CR y CR w, its w maybe past the word
+    }
+    if (data[last + 2] == Cr) { // CR y CR w: the empty line lies in the next word
+        std::memcpy(data + last + 2, kTwoSpaces, 2);
+        ++saved;
+        return last + 4;
+    }
+    return last + 3;
+}
+
+// RemoveEmptyLines over a word whose CRs do not settle by pairs, one pass at a
+// time from `at`; returns where the passes of its CRs end.
+MORVANEX_INLINE std::size_t WalkEmptyLinesWord(unsigned char* data, std::size_t base,
+                                               std::uint64_t crs, std::size_t at,
+                                               std::uint64_t& saved) {
+    while (crs != 0) {
+        const std::size_t cr = base + static_cast<std::size_t>(std::countr_zero(crs));
+        // CR y CR w (the empty line's break) or CR y z.
+        if (data[cr + 2] == Cr) {
+            std::memcpy(data + cr + 2, kTwoSpaces, 2);
+            saved += 3;
+            at = cr + 4;
+        } else {
+            saved += 2;
+            at = cr + 3;
+        }
+        crs = MaskFrom(crs, at - base);
+    }
+    return at;
 }
 
 // What RemoveFormatting writes for CR y, by the byte z after them: CR LF before
@@ -128,11 +190,26 @@ MORVANEX_INLINE void JoinSpacedCrs(unsigned char* word, std::uint64_t crs, unsig
     }
 }
 
+// RemoveFormatting over a word whose CRs do not settle by pairs, one pass at a
+// time from its first CR that starts one; returns where the passes of its CRs end.
+MORVANEX_INLINE std::size_t WalkFormattingWord(unsigned char* data, std::size_t base,
+                                               std::uint64_t crs, std::uint64_t& saved) {
+    std::size_t at = base;
+    while (crs != 0) {
+        const std::size_t cr = base + static_cast<std::size_t>(std::countr_zero(crs));
+        JoinAt(data, cr);
+        saved += 2;
+        at = cr + 3;
+        crs = MaskFrom(crs, at - base);
+    }
+    return at;
+}
+
 // Each build of the stages lives in a namespace of its own: nothing of one
 // can stand in for the other at link time.
 namespace plain {
 #define MORVANEX_WORD_MASK MatchMask64
-#define MORVANEX_JOIN_SPACED(word, crs, fromStart, scratch) JoinSpacedCrs(word, crs, scratch)
+#define MORVANEX_JOIN_SPACED JoinSpacedCrs
 #include "conversion/filter_words_stage.inc"
 #undef MORVANEX_JOIN_SPACED
 #undef MORVANEX_WORD_MASK
@@ -173,12 +250,8 @@ MORVANEX_INLINE __m256i BytesOfBits(std::uint32_t bits) {
 // pass would reach into the word), and no two CRs that start passes stand
 // within two bytes, so the choices never overlap and each looks at a byte as
 // read. The LF of a CR standing last lies in the next word: done apart.
-MORVANEX_INLINE void JoinSpacedWord(unsigned char* word, std::uint64_t crs, bool fromStart,
-                                    unsigned char* scratch) {
-    if (!fromStart) {
-        JoinSpacedCrs(word, crs, scratch);
-        return;
-    }
+MORVANEX_INLINE void JoinSpacedWord(unsigned char* word, std::uint64_t crs,
+                                    unsigned char* /*scratch*/) {
     const __m256i cr = _mm256_set1_epi8(Cr);
     const __m256i lf = _mm256_set1_epi8(Lf);
     const __m256i space = _mm256_set1_epi8(Space);

@@ -3,16 +3,17 @@
 //
 // A word is walked by the bit mask of its CRs (or hyphens), one bit scan per
 // match instead of a search call per match. In the line-break modes a word
-// whose line breaks stand apart (no CR within two bytes of another) is done
-// without following its CRs one pass at a time: RemoveEmptyLines has nothing
-// to change there and only counts, and RemoveFormatting rewrites each CR y by
-// the byte after (in the AVX2 build by 32-byte blends, otherwise from a table,
-// the first two without a branch). RemoveFormatting does the same with words
-// holding short runs of empty lines, whose passes follow from the CRs by bit
-// arithmetic. Other words are walked pass by pass.
+// whose CRs settle by pairs (none right after another, no more than three in a
+// row two bytes apart: line breaks and up to two empty lines) is done without
+// following its CRs one pass at a time, as its passes follow from the CRs by
+// bit arithmetic: RemoveEmptyLines blanks the empty lines' CRs (noted per word
+// and blanked once a batch of words is done, so that the common word takes no
+// branch on them), RemoveFormatting rewrites each CR y by the byte after (in
+// the AVX2 build by 32-byte blends, otherwise from a table, the first two
+// without a branch). Other words are walked pass by pass.
 // RemoveHyphens moves the text between two removed "- CR y" in one piece.
-// Passes are counted per word: a pass that starts on a CR takes three bytes
-// (four for CR y CR w), any other one byte.
+// Passes are counted from the bytes covered less what the passes of several
+// bytes save: two for a pass of three bytes, three for CR y CR w.
 //
 // On x86-64 with GCC the stages are built twice, for the plain processor and
 // for one with AVX2 and the bit instructions, and the processor is asked once

@@ -102,6 +102,18 @@ TEST(Differential, AgreesOnLineTextAcrossWordsAndBlocks) {
     }
 }
 
+// Long line text in large blocks: hundreds of words with empty lines in one
+// block, so that whatever the fast stage keeps per block to finish later
+// fills up and is finished part way too.
+TEST(Differential, AgreesOnLongLineTextInLargeBlocks) {
+    std::mt19937 random(4096);
+    for (int round = 0; round < 20; ++round) {
+        const std::string input = LineText(random, 3000);
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 8192 + 64 * round + round % 3));
+    }
+}
+
 // Runs of one to five empty lines after a line of every length, so that the
 // run starts, and its last line break stands, on every place of a 64-byte word
 // (the last two and the next word's first included), and is cut by a block end
