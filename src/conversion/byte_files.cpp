@@ -113,6 +113,37 @@ ByteOutput::ByteOutput(FileDescriptor fd, std::string path)
     : fd_(std::move(fd))
     , path_(std::move(path)) {}
 
+ByteOutput::~ByteOutput() {
+    GiveBackRoom();
+}
+
+void ByteOutput::Reserve(std::int64_t bytes) {
+    struct stat info {};
+    if (bytes <= 0 || ::fstat(fd_.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return;
+    }
+    const off_t from = ::lseek(fd_.Get(), 0, SEEK_CUR);
+    if (from < 0) {
+        return;
+    }
+    reserved_ = true;
+    if (::fallocate(fd_.Get(), FALLOC_FL_KEEP_SIZE, from, bytes) != 0) {
+        GiveBackRoom(); // a refusal for want of space may have allocated part of it
+    }
+}
+
+void ByteOutput::GiveBackRoom() noexcept {
+    if (!reserved_ || !fd_.IsOpen()) {
+        return;
+    }
+    reserved_ = false;
+    // Truncating to the size the file has frees the blocks past its end.
+    struct stat info {};
+    if (::fstat(fd_.Get(), &info) == 0) {
+        (void)::ftruncate(fd_.Get(), info.st_size);
+    }
+}
+
 void ByteOutput::Write(const unsigned char* data, std::size_t size) {
     if (size == 0) {
         return;
@@ -130,5 +161,6 @@ void ByteOutput::Write(const unsigned char* data, std::size_t size) {
 }
 
 void ByteOutput::Close() {
+    GiveBackRoom();
     CloseChecked(fd_, path_);
 }

@@ -55,6 +55,16 @@ public:
     ByteOutput(const std::string& path, const FileIdentity& input);
     // Takes over an already open descriptor, written from its current position.
     ByteOutput(FileDescriptor fd, std::string path);
+    ByteOutput(ByteOutput&&) = delete;
+    ByteOutput& operator=(ByteOutput&&) = delete;
+    ~ByteOutput();
+
+    // Asks the file system for room for `bytes` more bytes from where writing
+    // stands, without changing the file's size: the blocks are then allocated
+    // in one go instead of page by page as the writes arrive. Only a regular
+    // file takes it, and a refusal is no error (the writes will tell). Room the
+    // writes leave unused is given back when the file is closed.
+    void Reserve(std::int64_t bytes);
 
     // Writes data[0, size) at once, unbuffered: what the call returns with is on
     // its way to the file. A write the system takes only in part is a full disk.
@@ -66,6 +76,10 @@ public:
     const std::string& Path() const noexcept { return path_; }
 
 private:
+    // Frees the room reserved past the file's end; the file keeps its bytes.
+    void GiveBackRoom() noexcept;
+
     FileDescriptor fd_;
     std::string path_;
+    bool reserved_ = false;
 };

@@ -6,6 +6,7 @@
 #include "conversion/in_out_error.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -133,6 +134,39 @@ TEST_F(RunFailureTest, AThousandFailedRunsLeaveNoDescriptorOpen) {
         attempt("a.txt", "_a.txt", throwing); // the sink fails
     }
     EXPECT_EQ(OpenDescriptors(), before);
+}
+
+// Disk space the output holds, in bytes: its blocks, those past its end too.
+std::int64_t AllocatedBytes(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return static_cast<std::int64_t>(info.st_blocks) * 512;
+}
+
+// Room taken for the output ahead of the writes is given back when the run
+// ends short of it: when the output comes out shorter than the input, and when
+// the run fails part way.
+TEST_F(RunFailureTest, RoomTakenAheadIsGivenBack) {
+    std::string text;
+    while (text.size() < (std::size_t{4} << 20)) {
+        text += "hyphen-\r\nated words-\r\n"; // shrinks by a fifth under RemoveHyphens
+    }
+    Write("a.txt", text);
+    constexpr std::int64_t kSlack = 64 * 1024; // the file system's own rounding
+
+    NullSink quiet;
+    RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveHyphens, quiet);
+    const std::int64_t converted = static_cast<std::int64_t>(Read("_a.txt").size());
+    EXPECT_LT(converted, static_cast<std::int64_t>(text.size()) - (std::int64_t{512} << 10));
+    EXPECT_LE(AllocatedBytes(PathOf("_a.txt")), converted + kSlack);
+
+    ThrowingSink throwing(2);
+    EXPECT_THROW(
+        RunConversion(Prefix(), "a.txt", "_b.txt", ConversionMode::RemoveEmptyLines, throwing),
+        SinkFailure);
+    const std::int64_t partial = static_cast<std::int64_t>(Read("_b.txt").size());
+    EXPECT_GT(partial, 0);
+    EXPECT_LE(AllocatedBytes(PathOf("_b.txt")), partial + kSlack);
 }
 
 // The size goes past 32 bits; the sink stops the run before a byte is read.
