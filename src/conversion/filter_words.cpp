@@ -130,14 +130,6 @@ MORVANEX_INLINE void JoinSpacedCrs(unsigned char* word, std::uint64_t crs, unsig
 
 // ---- RemoveHyphens: helpers of HyphensWords ----
 
-// Nonzero unless every hyphen of `hyphens` starts a pass: no hyphen stands
-// right after another (it would be the z of "- z") or two bytes after a
-// hyphen with a CR after it (the y of "- CR y"). `crAfter` marks the bytes
-// followed by a CR.
-MORVANEX_INLINE std::uint64_t UnsettledHyphens(std::uint64_t hyphens, std::uint64_t crAfter) {
-    return (hyphens & (hyphens << 1)) | (hyphens & ((hyphens & crAfter) << 2));
-}
-
 // The hyphens that start passes, from a pass boundary on, one pass at a time.
 MORVANEX_INLINE std::uint64_t HyphenPassStarts(std::uint64_t hyphens, std::uint64_t crAfter) {
     std::uint64_t starts = 0;
@@ -147,16 +139,6 @@ MORVANEX_INLINE std::uint64_t HyphenPassStarts(std::uint64_t hyphens, std::uint6
         hyphens = MaskFrom(hyphens, hyphen + 2 + (crAfter >> hyphen & 1));
     }
     return starts;
-}
-
-// Where the passes of a word end: past it when a pass of its last two bytes
-// takes bytes of the next word ("- z" or "- CR y" at the last byte, "- CR y"
-// at the one before).
-MORVANEX_INLINE std::size_t EndOfHyphenWord(std::size_t base, std::uint64_t starts,
-                                            std::uint64_t removals) {
-    const std::size_t overhang =
-        starts >> 63 != 0 ? 1 + (removals >> 63) : static_cast<std::size_t>(removals >> 62 & 1);
-    return base + kMaskSpan + overhang;
 }
 
 // Writes the bytes of the word at data[base] that `removed` leaves to

@@ -10,7 +10,8 @@
 // the first two without a branch). RemoveFormatting does the same with words
 // holding short runs of empty lines, whose passes follow from the CRs by bit
 // arithmetic. Other words are walked pass by pass.
-// RemoveHyphens moves the text between two removed "- CR y" in one piece.
+// RemoveHyphens writes each word down to the output's end in one store, a
+// "- CR y" in it spliced out in registers, without a branch for most words.
 // Passes are counted per word: a pass that starts on a CR takes three bytes
 // (four for CR y CR w), any other one byte.
 //

@@ -55,18 +55,6 @@ inline std::uint64_t MaskFrom(std::uint64_t mask, std::size_t from) noexcept {
     return from >= kMaskSpan ? 0 : mask & (~std::uint64_t{0} << from);
 }
 
-// Bytes i of kSpliceMask + 64 - from are all ones for i >= from: the lanes a
-// splice takes.
-alignas(64) inline constexpr unsigned char kSpliceMask[2 * kMaskSpan] = {
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
 // A 64-byte word held in registers, for stages that test a word's bytes and
 // then write it elsewhere: the masks come from the same loads as the store.
 // `Splice` keeps the bytes below `from` and takes the rest from `other`.
@@ -96,20 +84,28 @@ struct WordBytes64 {
         }
         return mask;
     }
-    bool Has(unsigned char byte) const noexcept {
+    // Bits of the bytes equal to `byte` whose byte in `next` equals `nextByte`.
+    std::uint64_t MatchWith(unsigned char byte, const WordBytes64& next,
+                            unsigned char nextByte) const noexcept {
         const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
-        const __m128i any = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(part[0], wanted), _mm_cmpeq_epi8(part[1], wanted)),
-            _mm_or_si128(_mm_cmpeq_epi8(part[2], wanted), _mm_cmpeq_epi8(part[3], wanted)));
-        return _mm_movemask_epi8(any) != 0;
+        const __m128i nextWanted = _mm_set1_epi8(static_cast<char>(nextByte));
+        std::uint64_t mask = 0;
+        for (unsigned i = 0; i < 4; ++i) {
+            const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(part[i], wanted),
+                                               _mm_cmpeq_epi8(next.part[i], nextWanted));
+            mask |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(both))} << (16 * i);
+        }
+        return mask;
     }
     WordBytes64 Splice(const WordBytes64& other, std::size_t from) const noexcept {
-        const unsigned char* const taken = kSpliceMask + kMaskSpan - from;
+        const __m128i before = _mm_set1_epi8(static_cast<char>(static_cast<int>(from) - 1));
+        const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
         WordBytes64 word;
         for (unsigned i = 0; i < 4; ++i) {
-            const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(taken + 16 * i));
+            const __m128i index = _mm_add_epi8(lanes, _mm_set1_epi8(static_cast<char>(16 * i)));
+            const __m128i taken = _mm_cmpgt_epi8(index, before);
             word.part[i] =
-                _mm_or_si128(_mm_and_si128(mask, other.part[i]), _mm_andnot_si128(mask, part[i]));
+                _mm_or_si128(_mm_and_si128(taken, other.part[i]), _mm_andnot_si128(taken, part[i]));
         }
         return word;
     }
@@ -159,20 +155,27 @@ struct WordBytes64Avx2 {
             static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted)));
         return std::uint64_t{lowBits} | std::uint64_t{highBits} << 32;
     }
-    [[gnu::always_inline, gnu::target("avx2")]] bool Has(unsigned char byte) const noexcept {
+    [[gnu::always_inline, gnu::target("avx2")]] std::uint64_t
+    MatchWith(unsigned char byte, const WordBytes64Avx2& next,
+              unsigned char nextByte) const noexcept {
         const __m256i wanted = _mm256_set1_epi8(static_cast<char>(byte));
-        const __m256i any =
-            _mm256_or_si256(_mm256_cmpeq_epi8(low, wanted), _mm256_cmpeq_epi8(high, wanted));
-        return _mm256_testz_si256(any, any) == 0;
+        const __m256i nextWanted = _mm256_set1_epi8(static_cast<char>(nextByte));
+        const __m256i lowBoth = _mm256_and_si256(_mm256_cmpeq_epi8(low, wanted),
+                                                 _mm256_cmpeq_epi8(next.low, nextWanted));
+        const __m256i highBoth = _mm256_and_si256(_mm256_cmpeq_epi8(high, wanted),
+                                                  _mm256_cmpeq_epi8(next.high, nextWanted));
+        return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(lowBoth))} |
+               std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(highBoth))} << 32;
     }
     [[gnu::always_inline, gnu::target("avx2")]] WordBytes64Avx2
     Splice(const WordBytes64Avx2& other, std::size_t from) const noexcept {
-        const unsigned char* const taken = kSpliceMask + kMaskSpan - from;
-        return {
-            _mm256_blendv_epi8(low, other.low,
-                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taken))),
-            _mm256_blendv_epi8(high, other.high,
-                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(taken + 32)))};
+        const __m256i before = _mm256_set1_epi8(static_cast<char>(static_cast<int>(from) - 1));
+        const __m256i index =
+            _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                             20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+        const __m256i upper = _mm256_add_epi8(index, _mm256_set1_epi8(32));
+        return {_mm256_blendv_epi8(low, other.low, _mm256_cmpgt_epi8(index, before)),
+                _mm256_blendv_epi8(high, other.high, _mm256_cmpgt_epi8(upper, before))};
     }
 };
 #endif
