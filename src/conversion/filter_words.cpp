@@ -2,6 +2,7 @@
 
 #include "conversion/match_mask.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -153,13 +154,46 @@ std::size_t KeepUnremovedBytes(unsigned char* data, std::size_t base, std::size_
     return out;
 }
 
+// Per build: the bit counts and scans of a word's one "- CR y" (`removing`
+// holds at most its hyphen). Without the bit instructions std::popcount is a
+// library call and a scan of zero a branch, so the plain build finds the
+// splice by arithmetic: with no "- CR y" it takes the word's last byte from
+// the word itself.
 namespace plain {
 using HyphenWordBytes = WordBytes64;
+
+MORVANEX_INLINE std::int64_t CountBits(std::uint64_t bits) {
+    bits -= bits >> 1 & 0x5555555555555555;
+    bits = (bits & 0x3333333333333333) + (bits >> 2 & 0x3333333333333333);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<std::int64_t>(bits * 0x0101010101010101 >> 56);
 }
+
+MORVANEX_INLINE std::size_t SpliceFrom(std::uint64_t removing) {
+    return static_cast<std::size_t>(std::countr_zero(removing | std::uint64_t{1} << 63));
+}
+
+MORVANEX_INLINE std::size_t SplicedOut(std::uint64_t removing, std::size_t from) {
+    return std::min(std::size_t{3}, kMaskSpan - from) * std::size_t{removing != 0};
+}
+} // namespace plain
 #if MORVANEX_AVX2_STAGE
 namespace avx2 {
 using HyphenWordBytes = WordBytes64Avx2;
+
+MORVANEX_INLINE std::int64_t CountBits(std::uint64_t bits) {
+    return std::popcount(bits);
 }
+
+// With no "- CR y" the splice starts past the word and takes nothing.
+MORVANEX_INLINE std::size_t SpliceFrom(std::uint64_t removing) {
+    return static_cast<std::size_t>(std::countr_zero(removing));
+}
+
+MORVANEX_INLINE std::size_t SplicedOut(std::uint64_t removing, std::size_t) {
+    return static_cast<std::size_t>(std::popcount(removing * 7));
+}
+} // namespace avx2
 #endif
 
 // ---- end of the RemoveHyphens helpers ----

@@ -123,6 +123,10 @@ struct WordBytes64 {
     std::uint64_t Match(unsigned char byte) const noexcept {
         return MatchMask64(bytes, byte);
     }
+    std::uint64_t MatchWith(unsigned char byte, const WordBytes64& next,
+                            unsigned char nextByte) const noexcept {
+        return Match(byte) & next.Match(nextByte);
+    }
     WordBytes64 Splice(const WordBytes64& other, std::size_t from) const noexcept {
         WordBytes64 word = *this;
         std::memcpy(word.bytes + from, other.bytes + from, kMaskSpan - from);
