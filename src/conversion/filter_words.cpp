@@ -205,6 +205,75 @@ MORVANEX_INLINE std::size_t WalkFormattingWord(unsigned char* data, std::size_t 
     return at;
 }
 
+// ---- RemoveHyphens: helpers of HyphensWords ----
+
+// The hyphens that start passes, from a pass boundary on, one pass at a time.
+MORVANEX_INLINE std::uint64_t HyphenPassStarts(std::uint64_t hyphens, std::uint64_t crAfter) {
+    std::uint64_t starts = 0;
+    while (hyphens != 0) {
+        const auto hyphen = static_cast<std::size_t>(std::countr_zero(hyphens));
+        starts |= std::uint64_t{1} << hyphen;
+        hyphens = MaskFrom(hyphens, hyphen + 2 + (crAfter >> hyphen & 1));
+    }
+    return starts;
+}
+
+// Writes the bytes of the word at data[base] that `removed` leaves to
+// data[out], one at a time: the rare word that cannot be spliced in registers.
+std::size_t KeepUnremovedBytes(unsigned char* data, std::size_t base, std::size_t out,
+                               std::uint64_t removed) {
+    for (std::size_t i = 0; i < kMaskSpan; ++i) {
+        if ((removed >> i & 1) == 0) {
+            data[out++] = data[base + i];
+        }
+    }
+    return out;
+}
+
+// Per build: the bit counts and scans of a word's one "- CR y" (`removing`
+// holds at most its hyphen). Without the bit instructions std::popcount is a
+// library call and a scan of zero a branch, so the plain build finds the
+// splice by arithmetic: with no "- CR y" it takes the word's last byte from
+// the word itself.
+namespace plain {
+using HyphenWordBytes = WordBytes64;
+
+MORVANEX_INLINE std::int64_t CountBits(std::uint64_t bits) {
+    bits -= bits >> 1 & 0x5555555555555555;
+    bits = (bits & 0x3333333333333333) + (bits >> 2 & 0x3333333333333333);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<std::int64_t>(bits * 0x0101010101010101 >> 56);
+}
+
+MORVANEX_INLINE std::size_t SpliceFrom(std::uint64_t removing) {
+    return static_cast<std::size_t>(std::countr_zero(removing | std::uint64_t{1} << 63));
+}
+
+MORVANEX_INLINE std::size_t SplicedOut(std::uint64_t removing, std::size_t from) {
+    return std::min(std::size_t{3}, kMaskSpan - from) * std::size_t{removing != 0};
+}
+} // namespace plain
+#if MORVANEX_AVX2_STAGE
+namespace avx2 {
+using HyphenWordBytes = WordBytes64Avx2;
+
+MORVANEX_INLINE std::int64_t CountBits(std::uint64_t bits) {
+    return std::popcount(bits);
+}
+
+// With no "- CR y" the splice starts past the word and takes nothing.
+MORVANEX_INLINE std::size_t SpliceFrom(std::uint64_t removing) {
+    return static_cast<std::size_t>(std::countr_zero(removing));
+}
+
+MORVANEX_INLINE std::size_t SplicedOut(std::uint64_t removing, std::size_t) {
+    return static_cast<std::size_t>(std::popcount(removing * 7));
+}
+} // namespace avx2
+#endif
+
+// ---- end of the RemoveHyphens helpers ----
+
 // Each build of the stages lives in a namespace of its own: nothing of one
 // can stand in for the other at link time.
 namespace plain {

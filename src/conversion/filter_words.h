@@ -11,9 +11,10 @@
 // branch on them), RemoveFormatting rewrites each CR y by the byte after (in
 // the AVX2 build by 32-byte blends, otherwise from a table, the first two
 // without a branch). Other words are walked pass by pass.
-// RemoveHyphens moves the text between two removed "- CR y" in one piece.
-// Passes are counted from the bytes covered less what the passes of several
-// bytes save: two for a pass of three bytes, three for CR y CR w.
+// RemoveHyphens writes each word down to the output's end in one store, a
+// "- CR y" in it spliced out in registers, without a branch for most words.
+// The line-break modes count passes from the bytes covered less what passes of
+// several bytes save: two for a pass of three bytes, three for CR y CR w.
 //
 // On x86-64 with GCC the stages are built twice, for the plain processor and
 // for one with AVX2 and the bit instructions, and the processor is asked once
