@@ -354,9 +354,11 @@ MORVANEX_INLINE void JoinSpacedWord(unsigned char* word, std::uint64_t crs,
 } // namespace avx2
 #pragma GCC pop_options
 
+FastStageBuild chosenBuild = FastStageBuild::Best;
+
 bool HasAvx2Stage() {
     static const bool has = __builtin_cpu_supports("x86-64-v3");
-    return has;
+    return has && chosenBuild == FastStageBuild::Best;
 }
 #else
 namespace avx2 = plain;
@@ -367,6 +369,12 @@ bool HasAvx2Stage() {
 #endif
 
 } // namespace
+
+void UseFastStageBuild([[maybe_unused]] FastStageBuild build) noexcept {
+#if MORVANEX_AVX2_STAGE
+    chosenBuild = build;
+#endif
+}
 
 std::size_t RemoveEmptyLinesWords(unsigned char* data, std::size_t size, BlockResult& result) {
     return HasAvx2Stage() ? avx2::EmptyLinesWords(data, size, result)

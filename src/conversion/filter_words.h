@@ -29,6 +29,11 @@
 
 #include <cstddef>
 
+// Which build of the fast stages runs: the best the processor can run, or the
+// plain one whatever the processor (so that tests check both builds).
+enum class FastStageBuild { Best, Plain };
+void UseFastStageBuild(FastStageBuild build) noexcept;
+
 std::size_t RemoveEmptyLinesWords(unsigned char* data, std::size_t size, BlockResult& result);
 std::size_t RemoveFormattingWords(unsigned char* data, std::size_t size, BlockResult& result);
 // `out` receives where the compacted output ends.

@@ -4,6 +4,8 @@
 #include "byte_notation.h"
 #include "filter_harness.h"
 
+#include "conversion/filter_words.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -22,17 +24,33 @@ std::string RandomText(std::mt19937& random, std::size_t maxLength, double plain
     return text;
 }
 
-void ExpectAgreement(const std::string& input, std::size_t block) {
+// Both builds of the fast stage: the processor's best and the plain one.
+class BuildChoice {
+public:
+    explicit BuildChoice(FastStageBuild build) { UseFastStageBuild(build); }
+    ~BuildChoice() { UseFastStageBuild(FastStageBuild::Best); }
+    BuildChoice(const BuildChoice&) = delete;
+    BuildChoice& operator=(const BuildChoice&) = delete;
+};
+
+void ExpectAgreementIn(FastStageBuild build, const std::string& input, std::size_t block) {
+    const BuildChoice choice(build);
     for (const ConversionMode mode : kModes) {
         RecordingSink sink;
         const FilterOutcome got = RealFilter(mode, input, block, sink);
         const FilterOutcome wanted = ReferenceFilter(mode, input);
         ASSERT_EQ(got, wanted) << "input " << Notation(input) << ", block " << block << ", mode "
-                               << static_cast<int>(mode) << "\n got    " << Notation(got.output)
-                               << "\n wanted " << Notation(wanted.output);
+                               << static_cast<int>(mode) << ", plain build "
+                               << (build == FastStageBuild::Plain) << "\n got    "
+                               << Notation(got.output) << "\n wanted " << Notation(wanted.output);
         ASSERT_EQ(sink.breach, "");
         ASSERT_EQ(sink.maximum, static_cast<std::int64_t>(input.size()));
     }
+}
+
+void ExpectAgreement(const std::string& input, std::size_t block) {
+    ASSERT_NO_FATAL_FAILURE(ExpectAgreementIn(FastStageBuild::Best, input, block));
+    ASSERT_NO_FATAL_FAILURE(ExpectAgreementIn(FastStageBuild::Plain, input, block));
 }
 
 TEST(Differential, AgreesOnShortTextsInTinyBlocks) {
