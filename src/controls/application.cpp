@@ -44,7 +44,7 @@ void TApplication::HandleException(std::exception_ptr failure) noexcept {
         message = "Unknown failure";
     }
     try {
-        ShowErrorBox(title_, FromLocal8Bit(ErrorBoxText(message)));
+        ShowErrorBox(title_, DecodeName(ErrorBoxText(message)));
     } catch (...) {
         // The box itself failed (out of memory): say so where it can still be seen.
         std::fprintf(stderr, "%s\n", ErrorBoxText(message).c_str());

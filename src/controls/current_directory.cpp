@@ -12,7 +12,7 @@ QString CurrentDirectory() {
 }
 
 void ChangeCurrentDirectory(const QString& path) {
-    const std::string localPath = ToLocal8Bit(path);
+    const std::string localPath = EncodeName(path);
     if (::chdir(localPath.c_str()) != 0) {
         throw InOutErrorFromErrno(errno, localPath);
     }

@@ -1,9 +1,15 @@
-// Conversions between Qt's strings and the 8-bit strings of paths, names and
-// messages that the conversion core works with.
+// File names, paths and messages are bytes to the system and to the conversion
+// core, but text to Qt. This pair carries them across losslessly: valid UTF-8
+// becomes its characters, and every byte that is not part of valid UTF-8 (a
+// name in CP1251, KOI8-R or Latin-1) becomes the lone surrogate U+DC80 + byte,
+// as Python's file-system encoding does. Qt draws such a character as U+FFFD,
+// and valid UTF-8 never decodes to one, so EncodeName(DecodeName(b)) == b for
+// all bytes b, and editing keeps the bytes of every character it leaves.
 #pragma once
 
 #include <QString>
 #include <string>
+#include <string_view>
 
-std::string ToLocal8Bit(const QString& text);
-QString FromLocal8Bit(const std::string& text);
+QString DecodeName(std::string_view bytes);
+std::string EncodeName(const QString& text);

@@ -31,7 +31,7 @@ void TForm1::DirectoryListBox1Change() {
 
 void TForm1::FileListBox1Click() {
     // Always appends the separator, so that the root gives "//" (harmless).
-    DirPrefix = ToLocal8Bit(FileListBox1->Directory()) + "/";
+    DirPrefix = EncodeName(FileListBox1->Directory()) + "/";
     Edit1->SetText(FileListBox1->SelectedName());
 }
 
@@ -47,7 +47,7 @@ void TForm1::Button1Enter() {
     }
     {
         ProgressBarSink progress(*ProgressBar1);
-        RunConversion(DirPrefix, ToLocal8Bit(Edit1->Text()), ToLocal8Bit(Edit2->Text()),
+        RunConversion(DirPrefix, EncodeName(Edit1->Text()), EncodeName(Edit2->Text()),
                       ChosenMode(*this), progress);
     }
     DirPrefix.clear();

@@ -1,0 +1,78 @@
+// Names carried between bytes and Qt's text: UTF-8 as characters, every other
+// byte kept, so that a name in a legacy encoding comes back byte for byte.
+#include "controls/local_string.h"
+
+#include <QTest>
+#include <random>
+
+Q_DECLARE_METATYPE(std::string)
+
+class TestLocalString : public QObject {
+    Q_OBJECT
+private slots:
+    void decodes_data();
+    void decodes();
+    void everyByteStringComesBack();
+    void editedTextKeepsTheBytesOfWhatItKeeps();
+};
+
+void TestLocalString::decodes_data() {
+    QTest::addColumn<std::string>("bytes");
+    QTest::addColumn<QString>("text");
+    const auto escaped = [](std::initializer_list<char16_t> units) {
+        QString text;
+        for (const char16_t unit : units) {
+            text += QChar(unit);
+        }
+        return text;
+    };
+    QTest::newRow("ascii") << std::string("notes.txt") << QStringLiteral("notes.txt");
+    QTest::newRow("utf-8 cyrillic")
+        << std::string("\xd0\x9a\xd0\xbd\xd0\xb8\xd0\xb3\xd0\xb0") << QStringLiteral("Книга");
+    QTest::newRow("utf-8 outside the BMP")
+        << std::string("\xf0\x9f\x93\x96") << QString::fromUcs4(U"\U0001F4D6", 1);
+    QTest::newRow("latin-1 e acute")
+        << std::string("caf\xe9.txt")
+        << QStringLiteral("caf") + escaped({0xDCE9}) + QStringLiteral(".txt");
+    QTest::newRow("cp1251 word") << std::string("\xca\xed\xe8\xe3\xe0")
+                                 << escaped({0xDCCA, 0xDCED, 0xDCE8, 0xDCE3, 0xDCE0});
+    QTest::newRow("truncated sequence at the end")
+        << std::string("a\xd0") << QStringLiteral("a") + escaped({0xDCD0});
+    QTest::newRow("overlong slash") << std::string("\xc0\xaf") << escaped({0xDCC0, 0xDCAF});
+    QTest::newRow("encoded surrogate is no UTF-8")
+        << std::string("\xed\xb3\xa9") << escaped({0xDCED, 0xDCB3, 0xDCA9});
+    QTest::newRow("past U+10FFFF")
+        << std::string("\xf4\x90\x80\x80") << escaped({0xDCF4, 0xDC90, 0xDC80, 0xDC80});
+}
+
+void TestLocalString::decodes() {
+    QFETCH(std::string, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(DecodeName(bytes), text);
+    QCOMPARE(EncodeName(text), bytes);
+}
+
+void TestLocalString::everyByteStringComesBack() {
+    std::mt19937 random(1251);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> length(0, 24);
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes(static_cast<std::size_t>(length(random)), '\0');
+        for (char& b : bytes) {
+            // Mostly high bytes, where UTF-8 and the legacy encodings meet.
+            b = static_cast<char>(round % 2 == 0 ? byte(random) : 0x80 | byte(random));
+        }
+        QCOMPARE(EncodeName(DecodeName(bytes)), bytes);
+    }
+}
+
+void TestLocalString::editedTextKeepsTheBytesOfWhatItKeeps() {
+    const std::string name("\xca\xed\xe8\xe3\xe0.txt"); // "Книга.txt" in CP1251
+    QString text = DecodeName(name);
+    QCOMPARE(EncodeName(QStringLiteral("_") + text), "_" + name);
+    text.remove(0, 1);
+    QCOMPARE(EncodeName(text), name.substr(1));
+}
+
+QTEST_APPLESS_MAIN(TestLocalString)
+#include "test_local_string.moc"
