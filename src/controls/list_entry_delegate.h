@@ -1,5 +1,6 @@
-// Draws a list's entries at one fixed item height, and frames the entry that
-// has the focus plainly (the style's own focus mark is faint or missing).
+// Draws a list's entries at one fixed item height, frames the entry that has
+// the focus plainly (the style's own focus mark is faint or missing), and draws
+// the selection of a list without the focus pale.
 #pragma once
 
 #include <QStyledItemDelegate>
