@@ -31,7 +31,6 @@ private slots:
     void choosingFileChangesWhatIsSaid();
 
 private:
-    QWidget* Control(const QString& name) const;
     int DirectoryRow(const QString& path) const;
 
     std::unique_ptr<Form1Fixture> f_;
@@ -48,23 +47,6 @@ void TestForm1Accessibility::init() {
 
 void TestForm1Accessibility::cleanup() {
     f_.reset();
-}
-
-QWidget* TestForm1Accessibility::Control(const QString& name) const {
-    TForm1* form = f_->form;
-    const std::map<QString, QWidget*> byName = {
-        {QStringLiteral("Label1"), form->Label1},
-        {QStringLiteral("Label2"), form->Label2},
-        {QStringLiteral("Edit1"), form->Edit1},
-        {QStringLiteral("Edit2"), form->Edit2},
-        {QStringLiteral("Button1"), form->Button1},
-        {QStringLiteral("DirectoryListBox1"), form->DirectoryListBox1},
-        {QStringLiteral("FileListBox1"), form->FileListBox1},
-        {QStringLiteral("ProgressBar1"), form->ProgressBar1},
-        {QStringLiteral("RadioButton1"), form->RadioButton1},
-        {QStringLiteral("RadioButton2"), form->RadioButton2},
-        {QStringLiteral("RadioButton3"), form->RadioButton3}};
-    return byName.at(name);
 }
 
 int TestForm1Accessibility::DirectoryRow(const QString& path) const {
@@ -96,7 +78,8 @@ void TestForm1Accessibility::controlsHaveRolesAndNames_data() {
 void TestForm1Accessibility::controlsHaveRolesAndNames() {
     QFETCH(int, role);
     QFETCH(QString, name);
-    QAccessibleInterface* face = Face(Control(QString::fromLatin1(QTest::currentDataTag())));
+    QAccessibleInterface* face =
+        Face(f_->ControlNamed(QString::fromLatin1(QTest::currentDataTag())));
     QVERIFY(face != nullptr);
     QCOMPARE(static_cast<int>(face->role()), role);
     QCOMPARE(face->text(QAccessible::Name), name);
@@ -112,8 +95,8 @@ void TestForm1Accessibility::editsAreLabelledByTheirLabels_data() {
 void TestForm1Accessibility::editsAreLabelledByTheirLabels() {
     QFETCH(QString, label);
     QFETCH(QString, edit);
-    QAccessibleInterface* labelFace = Face(Control(label));
-    QAccessibleInterface* editFace = Face(Control(edit));
+    QAccessibleInterface* labelFace = Face(f_->ControlNamed(label));
+    QAccessibleInterface* editFace = Face(f_->ControlNamed(edit));
     // The label is the edit's Label (AT-SPI: "labelled by"), the edit the
     // label's Labelled ("label for").
     const auto labels = editFace->relations(QAccessible::Label);

@@ -40,19 +40,10 @@ void TestForm1Palette::cleanup() {
 }
 
 QWidget* TestForm1Palette::Control(const QString& name) const {
-    TForm1* form = f_->form;
-    const std::map<QString, QWidget*> byName = {
-        {QStringLiteral("Label1"), form->Label1},
-        {QStringLiteral("Label2"), form->Label2},
-        {QStringLiteral("RadioButton1"), form->RadioButton1},
-        {QStringLiteral("RadioButton2"), form->RadioButton2},
-        {QStringLiteral("RadioButton3"), form->RadioButton3},
-        {QStringLiteral("Edit1"), form->Edit1},
-        {QStringLiteral("FileListBox1"), form->FileListBox1->viewport()},
-        {QStringLiteral("DirectoryListBox1"), form->DirectoryListBox1->viewport()},
-        {QStringLiteral("Button1"), form->Button1},
-        {QStringLiteral("ProgressBar1"), form->ProgressBar1}};
-    return byName.at(name);
+    // A list draws its entries and its base in its viewport.
+    QWidget* control = f_->ControlNamed(name);
+    auto* list = qobject_cast<QListWidget*>(control);
+    return list != nullptr ? list->viewport() : control;
 }
 
 // Where the text is drawn: all of a label, a radio button's caption beside its indicator.
