@@ -51,6 +51,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${MORVANEX_FONT_PACKAGE}, qt6-qpa-plugins")
+# Qt's Wayland platform plugin, for desktops without an X server; X desktops need nothing more.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # The summary above is the description's first line; these lines follow it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A small desktop utility for plain text with CR LF line breaks, as e-book and

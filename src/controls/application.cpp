@@ -1,6 +1,7 @@
 #include "controls/application.h"
 
 #include "controls/application_title.h"
+#include "controls/error_box.h"
 #include "controls/error_box_text.h"
 #include "controls/local_string.h"
 
@@ -53,9 +54,8 @@ void TApplication::HandleException(std::exception_ptr failure) noexcept {
 
 void TApplication::ShowErrorBox(const QString& caption, const QString& text) {
     const QPointer<QWidget> owner = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    const std::unique_ptr<QMessageBox> box = MakeErrorBox(caption, text, owner);
+    box->exec();
     // Give the window back its activation (and so its focused control) even
     // where no window manager does it.
     if (owner != nullptr) {

@@ -2,9 +2,10 @@
 
 #include "controls/current_directory.h"
 #include "controls/event_dispatch.h"
-#include "controls/fixed_height_delegate.h"
 #include "controls/form.h"
+#include "controls/list_entry_delegate.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -31,7 +32,7 @@ TDirectoryListBox::TDirectoryListBox(TForm& owner)
 }
 
 void TDirectoryListBox::SetItemHeight(int height) {
-    setItemDelegate(new FixedHeightDelegate(height, this));
+    setItemDelegate(new ListEntryDelegate(height, this));
 }
 
 QString TDirectoryListBox::EntryPath(int row) const {
@@ -40,13 +41,21 @@ QString TDirectoryListBox::EntryPath(int row) const {
 }
 
 void TDirectoryListBox::OpenEntry(int row) {
-    const QString path = EntryPath(row);
+    OpenDirectory(EntryPath(row));
+}
+
+void TDirectoryListBox::OpenDirectory(const QString& requested) {
+    const QString path = QDir::cleanPath(requested);
     if (path.isEmpty() || path == directory_) {
         return;
     }
     ChangeCurrentDirectory(path);
     directory_ = path;
     Rebuild();
+    // A screen reader announces the entry now highlighted: the opened directory.
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(currentRow());
+    QAccessible::updateAccessibility(&selection);
     DispatchEvent(OnChange);
 }
 
@@ -78,6 +87,7 @@ void TDirectoryListBox::Activated(QListWidgetItem* entry) {
 
 void TDirectoryListBox::Rebuild() {
     clear();
+    setAccessibleDescription(directory_);
     const QStringList parts = directory_.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString path = QStringLiteral("/");
     AddEntry(path, path, 0, true);
@@ -103,4 +113,7 @@ void TDirectoryListBox::AddEntry(const QString& path, const QString& name, int d
         QString(depth, QLatin1Char(' ')) + name, this);
     entry->setData(kPathRole, path);
     entry->setToolTip(path);
+    // Speech drops the indentation that shows the depth; the path gives it.
+    entry->setData(Qt::AccessibleTextRole, name);
+    entry->setData(Qt::AccessibleDescriptionRole, path);
 }

@@ -2,7 +2,9 @@
 // itself and its subdirectories (hidden ones left out), sorted without regard to
 // case. Opening an entry (double-click or Enter) makes it the list's and the
 // process's current directory, rebuilds the list, then fires OnChange; a single
-// click or an arrow key only moves the highlight.
+// click or an arrow key only moves the highlight. For assistive technology each
+// entry names its directory without the indentation and describes itself by its
+// full path; the list describes itself by its directory.
 #pragma once
 
 #include "controls/notify_event.h"
@@ -33,6 +35,8 @@ public:
     // What a double-click or Enter on entry `row` does; raises the I/O error of a
     // directory that cannot be entered and then changes nothing.
     void OpenEntry(int row);
+    // The same for any directory `path`, as when one is dropped on the window.
+    void OpenDirectory(const QString& path);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

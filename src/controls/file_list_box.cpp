@@ -2,8 +2,8 @@
 
 #include "controls/current_directory.h"
 #include "controls/event_dispatch.h"
-#include "controls/fixed_height_delegate.h"
 #include "controls/form.h"
+#include "controls/list_entry_delegate.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -23,7 +23,7 @@ TFileListBox::TFileListBox(TForm& owner)
 }
 
 void TFileListBox::SetItemHeight(int height) {
-    setItemDelegate(new FixedHeightDelegate(height, this));
+    setItemDelegate(new ListEntryDelegate(height, this));
 }
 
 void TFileListBox::ApplyDirectory(const QString& path) {
@@ -35,6 +35,17 @@ void TFileListBox::ApplyDirectory(const QString& path) {
 void TFileListBox::SetMask(const QString& mask) {
     mask_ = mask;
     Read();
+}
+
+bool TFileListBox::SelectName(const QString& name) {
+    for (int entryRow = 0; entryRow < count(); ++entryRow) {
+        if (item(entryRow)->text() == name) {
+            SelectForUser(entryRow);
+            return true;
+        }
+    }
+    clearSelection();
+    return false;
 }
 
 int TFileListBox::ItemIndex() const {
@@ -58,6 +69,7 @@ QString TFileListBox::FileName() const {
 
 void TFileListBox::Read() {
     clear();
+    setAccessibleDescription(directory_);
     // Without QDir::Hidden names beginning with "." stay out; without
     // QDir::CaseSensitive the mask matches without regard to case.
     addItems(QDir(directory_).entryList({mask_}, QDir::Files, QDir::Name | QDir::IgnoreCase));

@@ -1,7 +1,8 @@
 // The file list: the entries of its directory that match its mask (without
 // regard to case) and are neither directories nor hidden, by name only, sorted
 // without regard to case. OnClick fires for every selection made by mouse or
-// keyboard, typed prefixes included.
+// keyboard, typed prefixes included. For assistive technology the list
+// describes itself by its directory.
 #pragma once
 
 #include "controls/notify_event.h"
@@ -33,6 +34,10 @@ public:
 
     const QString& Mask() const noexcept { return mask_; }
     void SetMask(const QString& mask);
+
+    // Selects the entry `name` as a click on it would (OnClick fires) and returns
+    // true; without such an entry clears the selection (no OnClick), false.
+    bool SelectName(const QString& name);
 
     // The selected entry's row, or -1.
     int ItemIndex() const;

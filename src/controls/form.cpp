@@ -1,12 +1,17 @@
 #include "controls/form.h"
 
+#include "controls/dropped_files.h"
 #include "controls/event_dispatch.h"
 #include "controls/form_canvas.h"
+#include "controls/screen_placement.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // The frame and caption bar of the platform the layout was made on: its outer
@@ -16,6 +21,23 @@ constexpr int kCaptionHeight = 26;
 
 bool IsTabStop(const QWidget& control) {
     return (control.focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// The relative luminance of a colour, as the WCAG contrast ratio uses it.
+double RelativeLuminance(const QColor& color) {
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
+           0.0722 * linear(rgb.blueF());
+}
+
+// Black or white, whichever contrasts more with `background`.
+QColor TextColorOn(const QColor& background) {
+    // At this luminance black and white give the same contrast ratio.
+    constexpr double kEvenContrast = 0.179;
+    return RelativeLuminance(background) > kEvenContrast ? QColor(Qt::black) : QColor(Qt::white);
 }
 } // namespace
 
@@ -28,6 +50,8 @@ TForm::TForm()
     setWidgetResizable(true);
     setWidget(canvas_);
     canvas_->setAutoFillBackground(true);
+    canvas_->setAcceptDrops(true);
+    canvas_->installEventFilter(this);
     focusTracking_ = connect(qApp, &QApplication::focusChanged, this, &TForm::FocusChanged);
 }
 
@@ -49,6 +73,7 @@ void TForm::SetCaption(const QString& caption) {
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
+    laidOut_ = QRect(left, top, width, height);
     move(left, top);
     resize(width - 2 * kFrameWidth, height - 2 * kFrameWidth - kCaptionHeight);
 }
@@ -56,11 +81,15 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 void TForm::SetColor(const QColor& color) {
     QPalette palette = canvas_->palette();
     palette.setColor(QPalette::Window, color);
+    // Only these two roles pass on to the controls, which draw themselves in
+    // the desktop's other roles (base, button, text, highlight).
+    palette.setColor(QPalette::WindowText, TextColorOn(color));
     canvas_->setPalette(palette);
 }
 
 void TForm::Show() {
     FitCanvas();
+    PlaceOnItsScreen();
     if (QWidget* first = FindNextControl(nullptr, true, true)) {
         // The first tab stop starts with the focus; that is no change of the
         // form's focused control, so no OnEnter fires for it.
@@ -72,6 +101,10 @@ void TForm::Show() {
 
 void TForm::RegisterControl(QWidget& control, const TNotifyEvent* onEnter) {
     registered_.push_back({&control, onEnter});
+    if (control.acceptDrops()) {
+        // An edit takes dragged text; dragged files still go to the form.
+        control.installEventFilter(this);
+    }
 }
 
 void TForm::SetTabOrder(const std::vector<QWidget*>& controls) {
@@ -122,6 +155,61 @@ void TForm::showEvent(QShowEvent* event) {
 
 void TForm::FitCanvas() {
     canvas_->setMinimumSize(canvas_->ControlsExtent());
+}
+
+void TForm::PlaceOnItsScreen() {
+    if (laidOut_.isNull()) {
+        return;
+    }
+    QScreen* screen = QGuiApplication::screenAt(laidOut_.topLeft());
+    if (screen == nullptr) {
+        screen = this->screen();
+    }
+    if (screen != nullptr) {
+        // The laid-out outer size stands for the frame, which is not known before
+        // the window is shown. Wayland may ignore the place altogether.
+        move(PlaceOnScreen(laidOut_, screen->availableGeometry()));
+    }
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        if (HandleDrag(*event)) {
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+bool TForm::HandleDrag(QEvent& event) {
+    auto& drag = static_cast<QDropEvent&>(event);
+    if (!OnDropFile || drag.mimeData() == nullptr) {
+        return false;
+    }
+    const QString path = FirstDroppedPath(*drag.mimeData());
+    if (path.isEmpty()) {
+        return false;
+    }
+    // Never a move: a file manager deletes the source of a move once it is dropped.
+    if (drag.possibleActions() & Qt::CopyAction) {
+        drag.setDropAction(Qt::CopyAction);
+    } else if (drag.possibleActions() & Qt::LinkAction) {
+        drag.setDropAction(Qt::LinkAction);
+    } else {
+        drag.ignore();
+        return true;
+    }
+    drag.accept();
+    if (event.type() == QEvent::Drop) {
+        DispatchEvent([this, path] { OnDropFile(path); });
+    }
+    return true;
 }
 
 void TForm::FocusChanged(QWidget* /*previous*/, QWidget* current) {

@@ -1,13 +1,15 @@
 // A window of fixed layout: controls at absolute places on a canvas inside a
 // scroll area (scroll bars appear only when the window is smaller than the
 // controls' extent), a tab order of its own, and OnEnter fired when the form's
-// focused control changes to another of its controls.
+// focused control changes to another of its controls. Files dragged from a
+// file manager may be dropped anywhere on it.
 #pragma once
 
 #include "controls/notify_event.h"
 
 #include <QPointer>
 #include <QScrollArea>
+#include <functional>
 #include <vector>
 
 class FormCanvas;
@@ -19,6 +21,9 @@ public:
     ~TForm() override;
 
     TNotifyEvent OnCreate;
+    // A file or directory dropped on the form, by its path (the first one of
+    // several); runs like any handler. Without it the form takes no drops.
+    std::function<void(const QString& path)> OnDropFile;
 
     // Runs OnCreate; called once the derived form has built its layout.
     void DoCreate();
@@ -29,9 +34,13 @@ public:
     void SetCaption(const QString& caption);
     // Place and outer size (frame and caption bar included) as laid out.
     void SetBounds(int left, int top, int width, int height);
+    // The colour of the form's own surface; the texts drawn straight on it
+    // (labels, radio captions) take a colour that reads on it whatever the
+    // desktop's palette, while the other controls keep following the palette.
     void SetColor(const QColor& color);
 
-    // Shows the form with the focus on the first tab stop (no OnEnter for it).
+    // Shows the form with the focus on the first tab stop (no OnEnter for it),
+    // at its laid-out place when it fits the screen there, else moved onto it.
     void Show();
 
     // Registers a control that takes the focus; `onEnter` fires when the form's
@@ -52,6 +61,7 @@ public:
     QWidget* ActiveControl() const { return activeControl_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -63,8 +73,12 @@ private:
 
     void FocusChanged(QWidget* previous, QWidget* current);
     void FitCanvas();
+    void PlaceOnItsScreen();
+    // Takes a drag of local files wherever it enters the form; true when handled.
+    bool HandleDrag(QEvent& event);
 
     FormCanvas* canvas_;
+    QRect laidOut_;
     std::vector<Registered> registered_;
     std::vector<QWidget*> tabOrder_;
     QPointer<QWidget> activeControl_;

@@ -1,5 +1,6 @@
 #include "controls/form_canvas.h"
 
+#include "controls/accessibility.h"
 #include "controls/form.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 FormCanvas::FormCanvas(TForm& form, QWidget* parent)
     : QWidget(parent)
     , form_(form) {
+    // Before anything asks for this surface's accessible interface.
+    InstallAccessibleInterfaces();
     setFocusPolicy(Qt::NoFocus);
 }
 

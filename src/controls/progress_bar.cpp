@@ -3,6 +3,7 @@
 #include "controls/form.h"
 #include "controls/property_error.h"
 
+#include <QPainter>
 #include <algorithm>
 
 TProgressBar::TProgressBar(TForm& owner)
@@ -50,4 +51,27 @@ void TProgressBar::ShowRange() {
     }
     setRange(min_, max_);
     setValue(position_);
+}
+
+void TProgressBar::paintEvent(QPaintEvent* event) {
+    QProgressBar::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    // Two pixels in the text colour of the desktop's palette: they read on the
+    // empty bar (base) and on its filled part (highlight) alike.
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Text), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+void TProgressBar::focusInEvent(QFocusEvent* event) {
+    QProgressBar::focusInEvent(event);
+    update();
+}
+
+void TProgressBar::focusOutEvent(QFocusEvent* event) {
+    QProgressBar::focusOutEvent(event);
+    update();
 }

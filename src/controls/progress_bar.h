@@ -1,6 +1,6 @@
 // A progress bar with a 32-bit range: minimum 0, maximum 100 and position 0 at
 // start. Takes no focus by Tab or click (an arrow key from a neighbour can give
-// it the focus).
+// it the focus), and draws a plain frame while it has the focus.
 #pragma once
 
 #include <QProgressBar>
@@ -32,6 +32,11 @@ public:
     void StepIt() { StepBy(step_); }
     // Paints the bar at once, without handling any event.
     void Repaint() { repaint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void ShowRange();

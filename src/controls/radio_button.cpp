@@ -1,8 +1,10 @@
 #include "controls/radio_button.h"
 
+#include "controls/accessibility.h"
 #include "controls/arrow_navigation.h"
 #include "controls/event_dispatch.h"
 #include "controls/form.h"
+#include "controls/radio_group.h"
 
 #include <QKeyEvent>
 
@@ -10,10 +12,16 @@ TRadioButton::TRadioButton(TForm& owner)
     : QRadioButton(owner.Canvas())
     , owner_(owner) {
     setAutoExclusive(true);
+    InstallAccessibleInterfaces();
+    RadioGroup::On(*owner.Canvas()).addButton(this);
     UpdateTabStop(false);
     owner.RegisterControl(*this, &OnEnter);
     connect(this, &QRadioButton::toggled, this, &TRadioButton::UpdateTabStop);
     connect(this, &QRadioButton::clicked, this, &TRadioButton::Clicked);
+}
+
+RadioGroup& TRadioButton::Group() const {
+    return *static_cast<RadioGroup*>(group());
 }
 
 void TRadioButton::keyPressEvent(QKeyEvent* event) {

@@ -1,12 +1,13 @@
 // A radio button sitting directly on its form; the form's radio buttons form one
-// group. Only the one that is on is a tab stop; arrow keys move the focus to the
-// tab-order neighbours.
+// group (told to assistive technology as such). Only the one that is on is a tab
+// stop; arrow keys move the focus to the tab-order neighbours.
 #pragma once
 
 #include "controls/notify_event.h"
 
 #include <QRadioButton>
 
+class RadioGroup;
 class TForm;
 
 class TRadioButton : public QRadioButton {
@@ -24,6 +25,8 @@ public:
     QString Caption() const { return text(); }
     bool Checked() const { return isChecked(); }
     void SetChecked(bool checked) { setChecked(checked); }
+    // The group of the form's radio buttons, this one among them.
+    RadioGroup& Group() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

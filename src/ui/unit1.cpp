@@ -3,7 +3,12 @@
 
 #include "controls/local_string.h"
 #include "conversion/conversion.h"
+#include "conversion/in_out_error.h"
 #include "ui/progress_bar_sink.h"
+
+#include <QDir>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 // The mode of the radio button that is on, tested in their order.
@@ -54,4 +59,30 @@ void TForm1::Button1Enter() {
     Edit2->SetText(QString());
     ProgressBar1->SetPosition(1);
     ProgressBar1->Repaint();
+}
+
+void TForm1::FormDropFile(const QString& path) {
+    const std::string localPath = EncodeName(path);
+    struct stat status {};
+    if (::stat(localPath.c_str(), &status) != 0) {
+        throw InOutErrorFromErrno(errno, localPath);
+    }
+    QString directory = QDir::cleanPath(path);
+    QString name;
+    if (!S_ISDIR(status.st_mode)) {
+        const qsizetype slash = directory.lastIndexOf(QLatin1Char('/'));
+        name = directory.mid(slash + 1);
+        directory = slash <= 0 ? QStringLiteral("/") : directory.left(slash);
+    }
+    // As a double-click on it would: DirectoryListBox1Change re-reads the file list.
+    DirectoryListBox1->OpenDirectory(directory);
+    if (name.isEmpty() || FileListBox1->Directory() != directory) {
+        return;
+    }
+    // As a click on it would (FileListBox1Click); a file the list does not show
+    // (another extension, a hidden name) is still the one the user chose.
+    if (!FileListBox1->SelectName(name)) {
+        DirPrefix = EncodeName(FileListBox1->Directory()) + "/";
+        Edit1->SetText(name);
+    }
 }

@@ -1,4 +1,5 @@
-// The program's window: its eleven controls as laid out and its five handlers.
+// The program's window: its eleven controls as laid out, its five handlers, and
+// the handler of a file dropped on it.
 #pragma once
 
 #include "controls/button.h"
@@ -39,6 +40,9 @@ public:
     void FileListBox1Click();
     void Edit2Enter();
     void Button1Enter();
+    // Chooses a dropped file as a click in the two lists would; a dropped
+    // directory is opened.
+    void FormDropFile(const QString& path);
 };
 
 // The program's one window, made at start-up.

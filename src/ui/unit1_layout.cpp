@@ -1,6 +1,8 @@
 // The window's fixed layout: places, sizes, texts, fonts, colours, tab order.
 #include "ui/unit1.h"
 
+#include "controls/radio_group.h"
+
 #include <QFont>
 
 TForm1* Form1 = nullptr;
@@ -64,6 +66,16 @@ TForm1::TForm1()
     RadioButton3->SetBounds(8, 352, 161, 17);
     RadioButton3->SetCaption(QStringLiteral("Удаление переносов"));
 
+    // What a screen reader says of the controls that show no text of their own.
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
+    DirectoryListBox1->setAccessibleName(QStringLiteral("Каталоги"));
+    FileListBox1->setAccessibleName(QStringLiteral("Файлы"));
+    ProgressBar1->setAccessibleName(QStringLiteral("Ход конвертирования"));
+    RadioButton1->Group().SetAccessibleName(QStringLiteral("Режим конвертирования"));
+    Button1->setAccessibleDescription(
+        QStringLiteral("Конвертирует файл, как только получает фокус"));
+
     SetTabOrder({Edit1, Edit2, Button1, DirectoryListBox1, FileListBox1, ProgressBar1, RadioButton1,
                  RadioButton2, RadioButton3});
 
@@ -81,5 +93,8 @@ TForm1::TForm1()
     };
     Button1->OnEnter = [this] {
         Button1Enter();
+    };
+    OnDropFile = [this](const QString& path) {
+        FormDropFile(path);
     };
 }

@@ -17,12 +17,14 @@ fail() {
     exit 1
 }
 
-# Starts Xvfb on a display it picks itself (so parallel runs never collide).
+# Starts Xvfb on a display it picks itself (so parallel runs never collide),
+# with a screen of <width>x<height>x<depth> (1024x768x24 unless given).
 start_xvfb() {
+    local screen=${1:-1024x768x24}
     SESSION_DIR=$(mktemp -d)
     local fifo="$SESSION_DIR/display"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
     XVFB_PID=$!
     local number
     read -r -t 20 number <"$fifo" || fail "Xvfb did not start"

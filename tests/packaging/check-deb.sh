@@ -43,6 +43,10 @@ depends_on() {
 for package in libc6 libstdc++6 libqt6core6 libqt6widgets6 qt6-qpa-plugins "$font_package"; do
     depends_on "$package" || fail "Depends lacks $package: $depends"
 done
+# A desktop without an X server needs Qt's Wayland plugin.
+recommends=$(dpkg-deb --field "$deb" Recommends)
+[[ ",$(sed 's/ //g' <<<"$recommends")," == *,qt6-wayland,* ]] ||
+    fail "Recommends lacks qt6-wayland: $recommends"
 [ "$(dpkg-deb --field "$deb" Package)" = morvanex ] || fail "the package has another name"
 [ "$(dpkg-deb --field "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
     fail "the package is built for another architecture"

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTest>
+#include <map>
 #include <memory>
 
 class Form1Fixture {
@@ -25,6 +26,23 @@ public:
         form->Show();
         form->activateWindow();
         return QTest::qWaitForWindowActive(form);
+    }
+
+    // The window's control of that name ("Edit1", "RadioButton2", ...).
+    QWidget* ControlNamed(const QString& name) const {
+        const std::map<QString, QWidget*> byName = {
+            {QStringLiteral("Label1"), form->Label1},
+            {QStringLiteral("Label2"), form->Label2},
+            {QStringLiteral("Edit1"), form->Edit1},
+            {QStringLiteral("Edit2"), form->Edit2},
+            {QStringLiteral("Button1"), form->Button1},
+            {QStringLiteral("DirectoryListBox1"), form->DirectoryListBox1},
+            {QStringLiteral("FileListBox1"), form->FileListBox1},
+            {QStringLiteral("ProgressBar1"), form->ProgressBar1},
+            {QStringLiteral("RadioButton1"), form->RadioButton1},
+            {QStringLiteral("RadioButton2"), form->RadioButton2},
+            {QStringLiteral("RadioButton3"), form->RadioButton3}};
+        return byName.at(name);
     }
 
     static QPoint CenterOf(QListWidget* list, int row) {

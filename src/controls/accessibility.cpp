@@ -1,0 +1,208 @@
+#include "controls/accessibility.h"
+
+#include "controls/form_canvas.h"
+#include "controls/radio_button.h"
+#include "controls/radio_group.h"
+
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <vector>
+
+namespace {
+
+QAccessibleInterface* InterfaceOf(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// A surface whose radio buttons are presented inside their group: its other
+// child widgets come in their order, the group in the place of its first button.
+class SurfaceInterface : public QAccessibleWidget {
+public:
+    explicit SurfaceInterface(QWidget* surface)
+        : QAccessibleWidget(surface) {}
+
+    int childCount() const override { return static_cast<int>(Children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QAccessibleInterface*> children = Children();
+        return index >= 0 && index < static_cast<int>(children.size())
+                   ? children[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* wanted) const override {
+        const std::vector<QAccessibleInterface*> children = Children();
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (children[i] == wanted) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+private:
+    std::vector<QAccessibleInterface*> Children() const {
+        std::vector<QAccessibleInterface*> children;
+        bool groupAdded = false;
+        for (QObject* object : widget()->children()) {
+            auto* control = qobject_cast<QWidget*>(object);
+            if (control == nullptr || control->isWindow()) {
+                continue;
+            }
+            auto* button = qobject_cast<QAbstractButton*>(control);
+            if (auto* group =
+                    button == nullptr ? nullptr : qobject_cast<RadioGroup*>(button->group());
+                group != nullptr && group->parent() == widget()) {
+                if (!groupAdded) {
+                    children.push_back(InterfaceOf(group));
+                    groupAdded = true;
+                }
+                continue;
+            }
+            if (QAccessibleInterface* face = InterfaceOf(control)) {
+                children.push_back(face);
+            }
+        }
+        return children;
+    }
+};
+
+// The group itself: no widget of its own, its place the union of its buttons.
+class RadioGroupInterface : public QAccessibleObject {
+public:
+    explicit RadioGroupInterface(RadioGroup* group)
+        : QAccessibleObject(group) {}
+
+    QAccessibleInterface* parent() const override { return InterfaceOf(Group()->parent()); }
+    int childCount() const override { return static_cast<int>(Group()->buttons().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAbstractButton*> buttons = Group()->buttons();
+        return index >= 0 && index < buttons.size() ? InterfaceOf(buttons.at(index)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* wanted) const override {
+        if (wanted == nullptr) {
+            return -1;
+        }
+        return static_cast<int>(
+            Group()->buttons().indexOf(qobject_cast<QAbstractButton*>(wanted->object())));
+    }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? Group()->AccessibleName() : QString();
+    }
+    void setText(QAccessible::Text kind, const QString& text) override {
+        if (kind == QAccessible::Name) {
+            Group()->SetAccessibleName(text);
+        }
+    }
+    QAccessible::Role role() const override { return QAccessible::Grouping; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = true;
+        for (QAbstractButton* button : Group()->buttons()) {
+            if (button->isVisible()) {
+                state.invisible = false;
+            }
+        }
+        return state;
+    }
+    QRect rect() const override {
+        QRect united;
+        for (QAbstractButton* button : Group()->buttons()) {
+            if (QAccessibleInterface* face = InterfaceOf(button)) {
+                united |= face->rect();
+            }
+        }
+        return united;
+    }
+    QWindow* window() const override {
+        const QList<QAbstractButton*> buttons = Group()->buttons();
+        QAccessibleInterface* first = buttons.isEmpty() ? nullptr : InterfaceOf(buttons.first());
+        return first == nullptr ? nullptr : first->window();
+    }
+
+private:
+    RadioGroup* Group() const { return static_cast<RadioGroup*>(object()); }
+};
+
+// A radio button as Qt presents one (name, checked state, toggle action), but
+// whose parent is its group.
+class RadioButtonInterface : public QAccessibleWidget {
+public:
+    explicit RadioButtonInterface(QAbstractButton* button)
+        : QAccessibleWidget(button, QAccessible::RadioButton) {}
+
+    QAccessibleInterface* parent() const override {
+        if (auto* group = qobject_cast<RadioGroup*>(Button()->group())) {
+            return InterfaceOf(group);
+        }
+        return QAccessibleWidget::parent();
+    }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return WithoutMnemonic(Button()->text());
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = Button()->isChecked();
+        state.pressed = Button()->isDown();
+        return state;
+    }
+    QStringList actionNames() const override {
+        QStringList names;
+        if (widget()->isEnabled()) {
+            names << QAccessibleActionInterface::toggleAction();
+        }
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (!widget()->isEnabled()) {
+            return;
+        }
+        if (action == QAccessibleActionInterface::toggleAction() ||
+            action == QAccessibleActionInterface::pressAction()) {
+            Button()->animateClick();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+
+    // "&&" stands for "&"; a single "&" marks the mnemonic and is not spoken.
+    static QString WithoutMnemonic(const QString& text) {
+        QString plain;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == QLatin1Char('&')) {
+                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&')) {
+                    plain += QLatin1Char('&');
+                    ++i;
+                }
+                continue;
+            }
+            plain += text.at(i);
+        }
+        return plain;
+    }
+};
+
+QAccessibleInterface* ControlsFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(FormCanvas::staticMetaObject.className())) {
+        return new SurfaceInterface(static_cast<QWidget*>(object));
+    }
+    if (className == QLatin1String(TRadioButton::staticMetaObject.className())) {
+        return new RadioButtonInterface(static_cast<QAbstractButton*>(object));
+    }
+    if (className == QLatin1String(RadioGroup::staticMetaObject.className())) {
+        return new RadioGroupInterface(static_cast<RadioGroup*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibleInterfaces() {
+    // Qt keeps each factory once, however often it is installed.
+    QAccessible::installFactory(&ControlsFactory);
+}
