@@ -1,12 +1,16 @@
-# What a person types. Every target installs what is missing first.
-BUILD_DIR    ?= build
-SAN_DIR      ?= build-sanitize
-FUZZ_DIR     ?= build-fuzz
+# What a person types. Every target installs what is missing first, then configures its build
+# directory from its preset in CMakePresets.json, every time (cheap when nothing changed), so that
+# a flag given in CMAKE_FLAGS always reaches an existing build directory. The presets set every
+# on-off option of the project, so one taken away again falls back to the preset's value; other
+# variables stay in the build directory's cache until changed or forgotten (CMAKE_FLAGS=-UNAME).
 FUZZ_SECONDS ?= 60
 BENCH_MIB    ?= 512
 JOBS         ?= $(shell nproc)
 CMAKE_FLAGS  ?=
-GENERATOR    := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# The build directories, as the presets name them.
+BUILD_DIR    := build
+FUZZ_DIR     := build-fuzz
+SAN_DIR      := build-sanitize
 
 .PHONY: all deps configure build test test-sanitize run bench fuzz package format clean
 
@@ -16,23 +20,21 @@ deps:
 	@./scripts/install-deps
 
 configure: deps
-	@test -f $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --preset dev $(CMAKE_FLAGS)
 
 build: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build --preset dev -j $(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
+	ctest --preset dev -j $(JOBS)
 
 # The core's unit tests and the window's offscreen tests once more, under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Leak checking stays on for the core only: Qt and fontconfig keep
-# caches alive until exit, which the leak checker would report.
+# UndefinedBehaviorSanitizer (leak checking for the core only; see the test presets).
 test-sanitize: deps
-	@test -f $(SAN_DIR)/CMakeCache.txt || cmake -S . -B $(SAN_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
-	  -DMORVANEX_SANITIZE=ON -DMORVANEX_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(SAN_DIR) -j $(JOBS)
-	ctest --test-dir $(SAN_DIR) -L unit --output-on-failure --no-tests=error -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(SAN_DIR) -L gui --output-on-failure --no-tests=error -j $(JOBS)
+	cmake --preset sanitize $(CMAKE_FLAGS)
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize-unit -j $(JOBS)
+	ctest --preset sanitize-gui -j $(JOBS)
 
 run: build
 	$(BUILD_DIR)/src/app/morvanex
@@ -43,18 +45,16 @@ bench: build
 	  $(BUILD_DIR)/bench/window/morvanex-window-bench --mib $(BENCH_MIB); fi
 
 fuzz: deps
-	@test -f $(FUZZ_DIR)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(GENERATOR) \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANEX_FUZZ=ON -DMORVANEX_GUI=OFF -DMORVANEX_TESTS=OFF \
-	  -DMORVANEX_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	cmake --preset fuzz $(CMAKE_FLAGS)
+	cmake --build --preset fuzz -j $(JOBS)
 	mkdir -p $(FUZZ_DIR)/corpus
 	$(FUZZ_DIR)/fuzz/filter-fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_DIR)/corpus
 
 package: build
-	cd $(BUILD_DIR) && cpack -G DEB
+	cpack --preset dev
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) build-ci $(SAN_DIR) $(FUZZ_DIR)

@@ -1,6 +1,7 @@
 // Project1: the program's start. Initialises the application, creates the
 // window and runs the message loop until the window is closed.
 #include "controls/application.h"
+#include "program_identity.h"
 #include "ui/unit1.h"
 
 #include <QApplication>
@@ -10,8 +11,8 @@ int main(int argc, char* argv[]) {
     QApplication qtApplication(argc, argv);
     // Ties the window to its installed menu entry and icon, so that docks and
     // window lists show the program's own icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.morvanex.Morvanex"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.morvanex.Morvanex")));
+    QGuiApplication::setDesktopFileName(QStringLiteral(MORVANEX_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(MORVANEX_APP_ID)));
     TApplication application;
     Form1 = application.CreateForm<TForm1>();
     const int exitCode = application.Run();

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -137,10 +138,11 @@ void ByteOutput::GiveBackRoom() noexcept {
         return;
     }
     reserved_ = false;
-    // Truncating to the size the file has frees the blocks past its end.
+    // Truncating to the size the file has frees the blocks past its end. Should that fail, they
+    // stay allocated past the file's end: room is lost, no data.
     struct stat info {};
     if (::fstat(fd_.Get(), &info) == 0) {
-        (void)::ftruncate(fd_.Get(), info.st_size);
+        std::ignore = ::ftruncate(fd_.Get(), info.st_size);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ui/unit1.h"
 
 #include "controls/radio_group.h"
+#include "program_identity.h"
 
 #include <QFont>
 
@@ -31,7 +32,7 @@ TForm1::TForm1()
     , RadioButton1(new TRadioButton(*this))
     , RadioButton2(new TRadioButton(*this))
     , RadioButton3(new TRadioButton(*this)) {
-    SetCaption(QStringLiteral("MORVANEX 1.2"));
+    SetCaption(QStringLiteral(MORVANEX_WINDOW_CAPTION));
     SetBounds(167, 163, 440, 438);
     SetColor(QColor(166, 202, 240));
     setFont(LayoutFont(11, false));

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks its dependencies and contents, unpacks it into a scratch root and
-# starts the unpacked program under an X server of its own until its window comes up.
-# Usage: check-deb.sh CPACK CPACK_CONFIG SCRATCH_DIR APP_ID FONT_PACKAGE
+# Checks the Debian package's dependencies and contents, unpacks it into a scratch root and starts
+# the unpacked program under an X server of its own until its window comes up.
+# Usage: check-deb.sh DEB_DIR SCRATCH_DIR APP_ID FONT_PACKAGE MAINTAINER
 set -euo pipefail
-cpack=$1 config=$2 scratch=$3 app_id=$4 font_package=$5
+deb_dir=$1 scratch=$2 app_id=$3 font_package=$4 maintainer=$5
 caption='MORVANEX 1.2'
 
 fail() {
@@ -22,12 +22,10 @@ cleanup() {
 trap cleanup EXIT
 
 rm -rf "$scratch"
-mkdir -p "$scratch/out" "$scratch/root" "$scratch/work" "$scratch/home"
+mkdir -p "$scratch/root" "$scratch/work" "$scratch/home"
 
-"$cpack" -G DEB --config "$config" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-    { cat "$scratch/cpack.log"; fail "cpack failed"; }
-debs=("$scratch"/out/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $scratch/out"
+debs=("$deb_dir"/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $deb_dir"
 deb=${debs[0]}
 dpkg-deb --info "$deb"
 
@@ -48,14 +46,30 @@ recommends=$(dpkg-deb --field "$deb" Recommends)
 [[ ",$(sed 's/ //g' <<<"$recommends")," == *,qt6-wayland,* ]] ||
     fail "Recommends lacks qt6-wayland: $recommends"
 [ "$(dpkg-deb --field "$deb" Package)" = morvanex ] || fail "the package has another name"
+[ "$(dpkg-deb --field "$deb" Maintainer)" = "$maintainer" ] ||
+    fail "the package's maintainer is not the configured \"$maintainer\""
+version=$(dpkg-deb --field "$deb" Version)
 [ "$(dpkg-deb --field "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
     fail "the package is built for another architecture"
 
 dpkg-deb --extract "$deb" "$scratch/root"
 for path in usr/bin/morvanex "usr/share/applications/$app_id.desktop" \
-    "usr/share/metainfo/$app_id.metainfo.xml" "usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do
+    "usr/share/metainfo/$app_id.metainfo.xml" "usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
+    usr/share/man/man1/morvanex.1.gz usr/share/doc/morvanex/copyright \
+    usr/share/doc/morvanex/changelog.gz; do
     [ -f "$scratch/root/$path" ] || fail "the package lacks /$path"
 done
+# The package, its changelog and its metainfo name one version, and the manual page says it.
+zcat "$scratch/root/usr/share/doc/morvanex/changelog.gz" >"$scratch/changelog"
+[ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)" = "$version" ] ||
+    fail "the changelog's newest entry is not for the package's version $version"
+zcat "$scratch/root/usr/share/man/man1/morvanex.1.gz" >"$scratch/morvanex.1"
+grep "^\.TH MORVANEX 1 .* \"Morvanex $version\"" "$scratch/morvanex.1" >/dev/null ||
+    fail "the manual page is not that of version $version"
+release_date=$(date -u -d "$(dpkg-parsechangelog -l "$scratch/changelog" -S Date)" +%F)
+grep -q "<release version=\"$version\" date=\"$release_date\"/>" \
+    "$scratch/root/usr/share/metainfo/$app_id.metainfo.xml" ||
+    fail "the metainfo's release $version is not dated $release_date as the changelog's entry"
 if dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '^\./usr/'; then
     fail "the package installs files outside /usr"
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build tree twice, as a package would (DESTDIR and /usr) and into a plain prefix, and
-# checks that exactly the expected files arrive, that they are what they claim to be, and that the
-# desktop entry, the icon, the metainfo and the executable name one another consistently.
+# checks that exactly the expected files arrive, that they are what they claim to be, that the
+# desktop entry, the icon, the metainfo and the executable name one another consistently, and that
+# man shows the manual page.
 # Usage: check-install.sh CMAKE BUILD_DIR SCRATCH_DIR APP_ID "ICON_SIZES" HAVE_EXECUTABLE
 set -euo pipefail
 cmake=$1 build_dir=$2 scratch=$3 app_id=$4 icon_sizes=$5 have_executable=$6
@@ -15,6 +16,9 @@ expected_files() {
     {
         [ "$have_executable" = 1 ] && echo bin/morvanex
         echo "share/applications/$app_id.desktop"
+        echo share/doc/morvanex/changelog.gz
+        echo share/doc/morvanex/copyright
+        echo share/man/man1/morvanex.1.gz
         echo "share/metainfo/$app_id.metainfo.xml"
         echo "share/icons/hicolor/scalable/apps/$app_id.svg"
         for size in $icon_sizes; do
@@ -43,6 +47,19 @@ check_prefix() {
         fail "the metainfo launches another desktop entry"
     grep -qx "<id>$app_id</id>" <(sed 's/^ *//' "$root/share/metainfo/$app_id.metainfo.xml") ||
         fail "the metainfo has another id"
+
+    # `man morvanex` finds the page through the program's directory on the PATH, as man-db does
+    # for any prefix, and shows it.
+    local page
+    page=$(env -u MANPATH PATH="$root/bin:$PATH" man -w morvanex) ||
+        fail "man does not find morvanex(1) through $root/bin"
+    [ "$page" = "$root/share/man/man1/morvanex.1.gz" ] || fail "man finds another page: $page"
+    local shown
+    shown=$(env -u MANPATH PATH="$root/bin:$PATH" LC_ALL=C.UTF-8 MANWIDTH=200 man morvanex 2>&1) ||
+        fail "man morvanex failed: $shown"
+    tr -s ' ' <<<"$shown" |
+        grep -x ' morvanex - rewrite a text file without empty lines, hard wraps or end-of-line hyphens' >/dev/null ||
+        fail "man morvanex does not show the program's NAME line"
 
     if [ "$have_executable" = 1 ]; then
         local executable=$root/bin/morvanex
