@@ -1,8 +1,9 @@
 // The directory list: the root, the ancestors of its directory, the directory
-// itself and its subdirectories (hidden ones left out), sorted without regard to
-// case. Opening an entry (double-click or Enter) makes it the list's and the
-// process's current directory, rebuilds the list, then fires OnChange; a single
-// click or an arrow key only moves the highlight.
+// itself and its subdirectories (links to directories among them, hidden ones
+// left out), sorted without regard to case. Names in any encoding are listed
+// (undecodable bytes shown as U+FFFD) and entered as the bytes they are. Opening an entry
+// (double-click or Enter) makes it the list's and the process's current directory, rebuilds the
+// list, then fires OnChange; a single click or an arrow key only moves the highlight.
 #pragma once
 
 #include "controls/notify_event.h"
