@@ -11,6 +11,25 @@
 
 namespace {
 TApplication* instance = nullptr;
+
+// A box over the active window that keeps every window of the program from
+// input while it is open; `safe` is the default button and answers Escape.
+// Returns the button chosen.
+int ShowModalBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton safe) {
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    QMessageBox box(icon, caption, text, buttons, owner);
+    box.setDefaultButton(safe);
+    box.setEscapeButton(safe);
+    box.setWindowModality(Qt::ApplicationModal);
+    const int chosen = box.exec();
+    // Give the window back its activation (and so its focused control) even
+    // where no window manager does it.
+    if (owner != nullptr) {
+        owner->activateWindow();
+    }
+    return chosen;
+}
 } // namespace
 
 TApplication::TApplication()
@@ -52,13 +71,10 @@ void TApplication::HandleException(std::exception_ptr failure) noexcept {
 }
 
 void TApplication::ShowErrorBox(const QString& caption, const QString& text) {
-    const QPointer<QWidget> owner = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-    // Give the window back its activation (and so its focused control) even
-    // where no window manager does it.
-    if (owner != nullptr) {
-        owner->activateWindow();
-    }
+    ShowModalBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool TApplication::AskYesNo(const QString& text) {
+    return ShowModalBox(QMessageBox::Question, title_, text, QMessageBox::Yes | QMessageBox::No,
+                        QMessageBox::No) == QMessageBox::Yes;
 }

@@ -1,7 +1,8 @@
 // A window of fixed layout: controls at absolute places on a canvas inside a
 // scroll area (scroll bars appear only when the window is smaller than the
 // controls' extent), a tab order of its own, and OnEnter fired when the form's
-// focused control changes to another of its controls.
+// focused control changes to another of its controls (never while user input
+// is blocked: no handler runs inside another).
 #pragma once
 
 #include "controls/notify_event.h"
