@@ -109,7 +109,8 @@ void TestLegacyNames::editedNameKeepsTheBytesItKeeps() {
     }
     QTest::keyClicks(form.Edit2, QStringLiteral("out"));
     f_->Click(form.Button1);
-    const std::string output = "_" + kCp1251File.substr(0, kCp1251File.size() - 3) + "out";
+    std::string output = "_" + kCp1251File;
+    output.replace(output.size() - 3, 3, "out");
     QVERIFY(f_->BoxTexts().isEmpty());
     QVERIFY(f_->tree->ExistsBytes(output));
     QCOMPARE(QByteArray::fromStdString(f_->tree->ReadBytes(output)),
