@@ -107,6 +107,12 @@ bool UserInputBlocker::eventFilter(QObject* receiver, QEvent* event) {
         if (TakesInput(receiver)) {
             return false;
         }
+        if (event->type() == QEvent::MouseButtonRelease && receiver->isWindowType()) {
+            // The window learns that the button is up (or it would go on sending
+            // the mouse to the widget pressed before the run); the widget
+            // never sees the release. A release moves no focus.
+            return false;
+        }
         event->accept(); // consumed: nothing is to handle it further on
         return true;
     }

@@ -67,6 +67,7 @@ private slots:
     void inputDuringARunIsDropped_data();
     void inputDuringARunIsDropped();
     void focusChangeDuringARunFiresNoEnter();
+    void releaseDuringARunEndsThePress();
     void windowRepaintsDuringARun();
     void closeRequestWaitsForTheJobsEnd_data();
     void closeRequestWaitsForTheJobsEnd();
@@ -196,6 +197,35 @@ void TestBackgroundRun::focusChangeDuringARunFiresNoEnter() {
     // Later changes fire as ever.
     form_->button->setFocus(Qt::OtherFocusReason);
     QCOMPARE(form_->entered[form_->button], 1);
+}
+
+void TestBackgroundRun::releaseDuringARunEndsThePress() {
+    // A run started by the press on the button; the button is let go meanwhile.
+    QWindow* window = form_->windowHandle();
+    bool ran = false;
+    form_->button->OnEnter = [&] {
+        ran = DuringRun(
+            [&] { QTest::mouseRelease(window, Qt::LeftButton, {}, InWindow(form_->button)); });
+    };
+    QTest::mousePress(window, Qt::LeftButton, {}, InWindow(form_->button));
+    QVERIFY(ran);
+    QVERIFY(!form_->button->isDown());
+    // The mouse goes on to the widget under it, not to the button pressed before.
+    class MoveReceivers : public QObject {
+    public:
+        QList<QObject*> receivers;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::MouseMove && watched->isWidgetType()) {
+                receivers << watched;
+            }
+            return false;
+        }
+    } moves;
+    qApp->installEventFilter(&moves);
+    QTest::mouseMove(window, InWindow(form_->edit2));
+    qApp->removeEventFilter(&moves);
+    QVERIFY(!moves.receivers.isEmpty());
+    QCOMPARE(moves.receivers.first(), form_->edit2);
 }
 
 void TestBackgroundRun::windowRepaintsDuringARun() {
