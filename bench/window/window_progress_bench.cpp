@@ -1,12 +1,14 @@
-// The cost of the window's progress display: a conversion of the corpus through
-// the window's own adapter and bar (offscreen) against the same conversion with
-// a sink that does nothing, alternated in the same run; the best of each.
+// The cost of the window's progress display: a conversion of the corpus as the
+// window runs it (on a worker thread, the window's thread moving the bar,
+// offscreen) against the same conversion on this thread with a sink that does
+// nothing, alternated in the same run; the best of each.
 // Usage: morvanex-window-bench [--mib N] [--dir DIRECTORY] [--repeats R];
 // exits non-zero when the ratio is above the target.
 #include "bench_table.h"
 #include "corpus.h"
 #include "measure.h"
 
+#include "controls/background_run.h"
 #include "controls/form.h"
 #include "controls/progress_bar.h"
 #include "conversion/apply_filter.h"
@@ -31,9 +33,22 @@ public:
 };
 
 // The output goes to /dev/null: the disk's write-back would drown the bar's cost.
-bench::Timing Convert(const std::string& corpus, ProgressSink& sink) {
-    return bench::Measure(
-        [&] { RunConversion("", corpus, "/dev/null", ConversionMode::RemoveFormatting, sink); });
+void Convert(const std::string& corpus, ProgressSink& sink) {
+    RunConversion("", corpus, "/dev/null", ConversionMode::RemoveFormatting, sink);
+}
+
+bench::Timing ConvertSilently(const std::string& corpus) {
+    SilentSink silent;
+    return bench::Measure([&] { Convert(corpus, silent); });
+}
+
+bench::Timing ConvertAsTheWindowDoes(const std::string& corpus, TProgressBar& bar) {
+    return bench::Measure([&] {
+        bar.SetPosition(0);
+        ProgressBarSink window(bar);
+        RunInBackground([&] { Convert(corpus, window); }, ProgressBarSink::kRepaintInterval,
+                        [&window] { window.Show(); });
+    });
 }
 
 void KeepBest(bench::Timing& best, const bench::Timing& timing) {
@@ -68,15 +83,12 @@ int main(int argc, char* argv[]) {
     const std::string corpus = pattern + "/corpus.txt";
     bench::WriteCorpus(corpus, std::int64_t{options.mebibytes} << 20);
 
-    SilentSink silent;
-    Convert(corpus, silent); // warms the page cache
+    ConvertSilently(corpus); // warms the page cache
     bench::Timing bestSilent{1e300, 1e300};
     bench::Timing bestWindow{1e300, 1e300};
     for (int run = 0; run < std::max(options.repeats, 5); ++run) {
-        KeepBest(bestSilent, Convert(corpus, silent));
-        bar->SetPosition(0);
-        ProgressBarSink window(*bar);
-        KeepBest(bestWindow, Convert(corpus, window));
+        KeepBest(bestSilent, ConvertSilently(corpus));
+        KeepBest(bestWindow, ConvertAsTheWindowDoes(corpus, *bar));
     }
     fs::remove_all(pattern);
 

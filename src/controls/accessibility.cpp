@@ -3,6 +3,7 @@
 #include "controls/form_canvas.h"
 #include "controls/radio_button.h"
 #include "controls/radio_group.h"
+#include "controls/user_input_blocker.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
@@ -156,7 +157,8 @@ public:
         return names + QAccessibleWidget::actionNames();
     }
     void doAction(const QString& action) override {
-        if (!widget()->isEnabled()) {
+        // An action of assistive technology acts as a click would: never during a run.
+        if (!widget()->isEnabled() || UserInputBlocker::Active()) {
             return;
         }
         if (action == QAccessibleActionInterface::toggleAction() ||

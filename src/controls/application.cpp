@@ -1,9 +1,9 @@
 #include "controls/application.h"
 
 #include "controls/application_title.h"
-#include "controls/error_box.h"
 #include "controls/error_box_text.h"
 #include "controls/local_string.h"
+#include "controls/message_box.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,6 +12,23 @@
 
 namespace {
 TApplication* instance = nullptr;
+
+// A box over the active window that keeps every window of the program from
+// input while it is open; `safe` is the default button and answers Escape.
+// Returns the button chosen.
+int ShowModalBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton safe) {
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    const std::unique_ptr<QMessageBox> box =
+        MakeMessageBox(icon, caption, text, buttons, safe, owner);
+    const int chosen = box->exec();
+    // Give the window back its activation (and so its focused control) even
+    // where no window manager does it.
+    if (owner != nullptr) {
+        owner->activateWindow();
+    }
+    return chosen;
+}
 } // namespace
 
 TApplication::TApplication()
@@ -53,12 +70,10 @@ void TApplication::HandleException(std::exception_ptr failure) noexcept {
 }
 
 void TApplication::ShowErrorBox(const QString& caption, const QString& text) {
-    const QPointer<QWidget> owner = QApplication::activeWindow();
-    const std::unique_ptr<QMessageBox> box = MakeErrorBox(caption, text, owner);
-    box->exec();
-    // Give the window back its activation (and so its focused control) even
-    // where no window manager does it.
-    if (owner != nullptr) {
-        owner->activateWindow();
-    }
+    ShowModalBox(QMessageBox::Critical, caption, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool TApplication::AskYesNo(const QString& text) {
+    return ShowModalBox(QMessageBox::Question, title_, text, QMessageBox::Yes | QMessageBox::No,
+                        QMessageBox::No) == QMessageBox::Yes;
 }

@@ -46,6 +46,11 @@ public:
     // Shows `failure` in the error box; the program then goes on.
     void HandleException(std::exception_ptr failure) noexcept;
 
+    // A modal question box with `text`, the title as its caption, and the
+    // buttons Yes and No; No is the default, so that Enter and Escape answer
+    // No. Returns whether Yes was chosen.
+    bool AskYesNo(const QString& text);
+
 protected:
     // A modal box with the error icon, one OK button and `caption` as its title.
     // Tests put a recorder in its place.

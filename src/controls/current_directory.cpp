@@ -3,12 +3,17 @@
 #include "controls/local_string.h"
 #include "conversion/in_out_error.h"
 
-#include <QDir>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 QString CurrentDirectory() {
-    return QDir::cleanPath(QDir::currentPath());
+    // The system's bytes, not Qt's decoding of them: a directory named in a
+    // legacy encoding keeps its name.
+    std::error_code failure;
+    const std::filesystem::path current = std::filesystem::current_path(failure);
+    return failure ? QString() : DecodeName(current.native());
 }
 
 void ChangeCurrentDirectory(const QString& path) {

@@ -1,9 +1,11 @@
 #include "controls/directory_list_box.h"
 
 #include "controls/current_directory.h"
+#include "controls/directory_entries.h"
 #include "controls/event_dispatch.h"
 #include "controls/form.h"
 #include "controls/list_entry_delegate.h"
+#include "controls/local_string.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -12,6 +14,8 @@
 #include <QStyle>
 
 namespace {
+// The entry's path, the text that EncodeName turns into its bytes; the item
+// shows its name with U+FFFD for each undecodable byte.
 constexpr int kPathRole = Qt::UserRole;
 
 QString ChildPath(const QString& directory, const QString& name) {
@@ -87,7 +91,7 @@ void TDirectoryListBox::Activated(QListWidgetItem* entry) {
 
 void TDirectoryListBox::Rebuild() {
     clear();
-    setAccessibleDescription(directory_);
+    setAccessibleDescription(ShownText(directory_));
     const QStringList parts = directory_.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString path = QStringLiteral("/");
     AddEntry(path, path, 0, true);
@@ -97,12 +101,7 @@ void TDirectoryListBox::Rebuild() {
         AddEntry(path, part, depth++, true);
     }
     setCurrentRow(count() - 1);
-    // Hidden directories are those whose names begin with "."; QDir leaves them
-    // out unless asked for them.
-    const QStringList subdirectories =
-        QDir(directory_)
-            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : subdirectories) {
+    for (const QString& name : ListEntryNames(directory_, EntryKind::Directory)) {
         AddEntry(ChildPath(directory_, name), name, depth, false);
     }
 }
@@ -110,10 +109,10 @@ void TDirectoryListBox::Rebuild() {
 void TDirectoryListBox::AddEntry(const QString& path, const QString& name, int depth, bool open) {
     auto* entry = new QListWidgetItem(
         style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon),
-        QString(depth, QLatin1Char(' ')) + name, this);
+        QString(depth, QLatin1Char(' ')) + ShownText(name), this);
     entry->setData(kPathRole, path);
-    entry->setToolTip(path);
+    entry->setToolTip(ShownText(path));
     // Speech drops the indentation that shows the depth; the path gives it.
-    entry->setData(Qt::AccessibleTextRole, name);
-    entry->setData(Qt::AccessibleDescriptionRole, path);
+    entry->setData(Qt::AccessibleTextRole, ShownText(name));
+    entry->setData(Qt::AccessibleDescriptionRole, ShownText(path));
 }

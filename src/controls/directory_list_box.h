@@ -1,6 +1,8 @@
 // The directory list: the root, the ancestors of its directory, the directory
-// itself and its subdirectories (hidden ones left out), sorted without regard to
-// case. Opening an entry (double-click or Enter) makes it the list's and the
+// itself and its subdirectories (links to directories among them, hidden ones
+// left out), sorted without regard to case. Names in any encoding are listed
+// (undecodable bytes shown as U+FFFD) and entered as the bytes they are.
+// Opening an entry (double-click or Enter) makes it the list's and the
 // process's current directory, rebuilds the list, then fires OnChange; a single
 // click or an arrow key only moves the highlight. For assistive technology each
 // entry names its directory without the indentation and describes itself by its

@@ -4,11 +4,26 @@
 
 #include <cstdio>
 #include <exception>
+#include <vector>
+
+namespace {
+int handlersRunning = 0;
+std::vector<std::function<void()>> afterHandlers;
+
+void RunAfterHandlers() noexcept {
+    while (handlersRunning == 0 && !afterHandlers.empty()) {
+        const std::function<void()> action = std::move(afterHandlers.front());
+        afterHandlers.erase(afterHandlers.begin());
+        DispatchEvent(action);
+    }
+}
+} // namespace
 
 void DispatchEvent(const TNotifyEvent& handler) noexcept {
     if (!handler) {
         return;
     }
+    ++handlersRunning;
     try {
         handler();
     } catch (...) {
@@ -21,4 +36,11 @@ void DispatchEvent(const TNotifyEvent& handler) noexcept {
                        stderr);
         }
     }
+    --handlersRunning;
+    RunAfterHandlers();
+}
+
+void AfterEventHandlers(std::function<void()> action) {
+    afterHandlers.push_back(std::move(action));
+    RunAfterHandlers();
 }

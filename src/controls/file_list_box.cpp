@@ -1,13 +1,22 @@
 #include "controls/file_list_box.h"
 
 #include "controls/current_directory.h"
+#include "controls/directory_entries.h"
 #include "controls/event_dispatch.h"
 #include "controls/form.h"
 #include "controls/list_entry_delegate.h"
+#include "controls/local_string.h"
 
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpression>
+
+namespace {
+// The entry's own name, the text that EncodeName turns into its bytes; the item
+// shows it with U+FFFD for each undecodable byte.
+constexpr int kNameRole = Qt::UserRole;
+} // namespace
 
 TFileListBox::TFileListBox(TForm& owner)
     : QListWidget(owner.Canvas())
@@ -28,6 +37,7 @@ void TFileListBox::SetItemHeight(int height) {
 
 void TFileListBox::ApplyDirectory(const QString& path) {
     ChangeCurrentDirectory(path);
+    // Textual only: no name is decoded on the way.
     directory_ = QDir::cleanPath(path);
     Read();
 }
@@ -39,7 +49,7 @@ void TFileListBox::SetMask(const QString& mask) {
 
 bool TFileListBox::SelectName(const QString& name) {
     for (int entryRow = 0; entryRow < count(); ++entryRow) {
-        if (item(entryRow)->text() == name) {
+        if (EntryName(entryRow) == name) {
             SelectForUser(entryRow);
             return true;
         }
@@ -54,8 +64,12 @@ int TFileListBox::ItemIndex() const {
 }
 
 QString TFileListBox::SelectedName() const {
-    const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    return EntryName(ItemIndex());
+}
+
+QString TFileListBox::EntryName(int row) const {
+    const QListWidgetItem* entry = item(row);
+    return entry == nullptr ? QString() : entry->data(kNameRole).toString();
 }
 
 QString TFileListBox::FileName() const {
@@ -69,10 +83,17 @@ QString TFileListBox::FileName() const {
 
 void TFileListBox::Read() {
     clear();
-    setAccessibleDescription(directory_);
-    // Without QDir::Hidden names beginning with "." stay out; without
-    // QDir::CaseSensitive the mask matches without regard to case.
-    addItems(QDir(directory_).entryList({mask_}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    setAccessibleDescription(ShownText(directory_));
+    // The mask is matched on the name as shown, without regard to case: an
+    // undecodable byte is matched by a wildcard only.
+    const QRegularExpression mask = QRegularExpression::fromWildcard(mask_, Qt::CaseInsensitive);
+    for (const QString& name : ListEntryNames(directory_, EntryKind::RegularFile)) {
+        const QString shown = ShownText(name);
+        if (mask.match(shown).hasMatch()) {
+            auto* entry = new QListWidgetItem(shown, this);
+            entry->setData(kNameRole, name);
+        }
+    }
 }
 
 void TFileListBox::SelectForUser(int entryRow) {

@@ -1,8 +1,10 @@
-// The file list: the entries of its directory that match its mask (without
-// regard to case) and are neither directories nor hidden, by name only, sorted
-// without regard to case. OnClick fires for every selection made by mouse or
-// keyboard, typed prefixes included. For assistive technology the list
-// describes itself by its directory.
+// The file list: the regular files of its directory (links to regular files
+// among them; never devices, FIFOs or sockets) that match its mask (without
+// regard to case) and are not hidden, by name only, sorted without regard to
+// case. Names in any encoding are listed (undecodable bytes shown as U+FFFD);
+// SelectedName() gives them back for EncodeName to turn into the same bytes.
+// OnClick fires for every selection made by mouse or keyboard, typed prefixes
+// included. For assistive technology the list describes itself by its directory.
 #pragma once
 
 #include "controls/notify_event.h"
@@ -43,6 +45,8 @@ public:
     int ItemIndex() const;
     // The selected entry's own name, or empty.
     QString SelectedName() const;
+    // The own name of entry `row`, or empty.
+    QString EntryName(int row) const;
     // The directory, a "/" unless it already ends with one, and the selected
     // entry; empty when nothing is selected.
     QString FileName() const;

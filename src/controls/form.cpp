@@ -4,6 +4,7 @@
 #include "controls/event_dispatch.h"
 #include "controls/form_canvas.h"
 #include "controls/screen_placement.h"
+#include "controls/user_input_blocker.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -220,6 +221,10 @@ void TForm::FocusChanged(QWidget* /*previous*/, QWidget* current) {
     activeControl_ = current;
     // In a window made smaller than its controls, the focused one scrolls into view.
     ensureWidgetVisible(current, 0, 0);
+    if (UserInputBlocker::Active()) {
+        // The program is busy in a handler: no other handler runs inside it.
+        return;
+    }
     const auto entry =
         std::find_if(registered_.begin(), registered_.end(),
                      [current](const Registered& r) { return r.control == current; });

@@ -1,8 +1,9 @@
 // A window of fixed layout: controls at absolute places on a canvas inside a
 // scroll area (scroll bars appear only when the window is smaller than the
 // controls' extent), a tab order of its own, and OnEnter fired when the form's
-// focused control changes to another of its controls. Files dragged from a
-// file manager may be dropped anywhere on it.
+// focused control changes to another of its controls (never while user input
+// is blocked: no handler runs inside another). Files dragged from a file
+// manager may be dropped anywhere on it.
 #pragma once
 
 #include "controls/notify_event.h"

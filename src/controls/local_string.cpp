@@ -107,3 +107,16 @@ std::string EncodeName(const QString& text) {
     }
     return bytes;
 }
+
+QString ShownText(const QString& text) {
+    QString shown = text;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar unit = shown.at(i);
+        if (unit.isHighSurrogate() && i + 1 < shown.size() && shown.at(i + 1).isLowSurrogate()) {
+            ++i; // a character outside the BMP
+        } else if (unit.isSurrogate()) {
+            shown[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return shown;
+}

@@ -13,3 +13,8 @@
 
 QString DecodeName(std::string_view bytes);
 std::string EncodeName(const QString& text);
+
+// The text as it is drawn: every stand-in for an undecodable byte (every lone
+// surrogate) becomes U+FFFD, so that the result is valid text for Qt's text functions (its
+// regular expressions match nothing in a string with lone surrogates).
+QString ShownText(const QString& text);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,15 @@ private:
     int errorCode_;
 };
 
+// Asked once the input is open and before the output is created, when the
+// output path names an existing file (not a directory) other than the input:
+// whether that file may be replaced.
+using ReplaceQuestion = std::function<bool()>;
+
 // Converts dirPrefix + inputName into dirPrefix + outputName (plain concatenation).
-void RunConversion(const std::string& dirPrefix, const std::string& inputName,
-                   const std::string& outputName, ConversionMode mode, ProgressSink& progress);
+// Without a question an existing output is replaced as it is. Returns false when
+// the question was answered no: then the run ends with the input closed and
+// nothing created, emptied or written.
+bool RunConversion(const std::string& dirPrefix, const std::string& inputName,
+                   const std::string& outputName, ConversionMode mode, ProgressSink& progress,
+                   const ReplaceQuestion& mayReplace = {});

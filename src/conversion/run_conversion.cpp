@@ -1,13 +1,34 @@
 #include "conversion/apply_filter.h"
 #include "conversion/conversion.h"
 
-void RunConversion(const std::string& dirPrefix, const std::string& inputName,
-                   const std::string& outputName, ConversionMode mode, ProgressSink& progress) {
+#include <sys/stat.h>
+
+namespace {
+
+// Whether `path` names a file the output would replace: one that exists, is no
+// directory (creating it fails with its own error) and is not the input (that
+// refusal comes from creating the output, unasked).
+bool WouldReplace(const std::string& path, const FileIdentity& input) {
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) != 0 || S_ISDIR(existing.st_mode)) {
+        return false;
+    }
+    return FileIdentity{existing.st_dev, existing.st_ino} != input;
+}
+
+} // namespace
+
+bool RunConversion(const std::string& dirPrefix, const std::string& inputName,
+                   const std::string& outputName, ConversionMode mode, ProgressSink& progress,
+                   const ReplaceQuestion& mayReplace) {
     // Paths as typed: the prefix carries its own separator.
     const std::string inputPath = dirPrefix + inputName;
     const std::string outputPath = dirPrefix + outputName;
 
     ByteInput input(inputPath); // on failure nothing else happens
+    if (mayReplace && WouldReplace(outputPath, input.Identity()) && !mayReplace()) {
+        return false;
+    }
     ByteOutput output(outputPath, input.Identity());
     // The output is never longer than the input (save one byte at most), and
     // mostly as long.
@@ -17,4 +38,5 @@ void RunConversion(const std::string& dirPrefix, const std::string& inputName,
     // what was written, as each block is written before the next is read.
     input.Close();
     output.Close();
+    return true;
 }

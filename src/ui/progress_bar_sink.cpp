@@ -1,13 +1,13 @@
 #include "ui/progress_bar_sink.h"
 
+#include "controls/background_run.h"
+
 #include <algorithm>
 #include <climits>
 
-ProgressBarSink::ProgressBarSink(TProgressBar& bar, Clock clock)
+ProgressBarSink::ProgressBarSink(TProgressBar& bar)
     : bar_(bar)
-    , clock_(clock)
-    , start_(bar.Position())
-    , lastShown_(clock_()) {}
+    , start_(bar.Position()) {}
 
 ProgressBarSink::~ProgressBarSink() {
     try {
@@ -18,29 +18,22 @@ ProgressBarSink::~ProgressBarSink() {
 }
 
 void ProgressBarSink::SetMaximum(std::int64_t maximum) {
-    passesPerUnit_ = 1;
-    if (maximum > INT_MAX) {
-        passesPerUnit_ = (maximum + INT_MAX - 1) / INT_MAX;
-    }
-    bar_.SetMax(static_cast<int>(std::max<std::int64_t>(maximum / passesPerUnit_, INT_MIN)));
-    start_ = bar_.Position();
-    Show();
+    RunOnWindowThread([this, maximum] {
+        passesPerUnit_ = 1;
+        if (maximum > INT_MAX) {
+            passesPerUnit_ = (maximum + INT_MAX - 1) / INT_MAX;
+        }
+        bar_.SetMax(static_cast<int>(std::max<std::int64_t>(maximum / passesPerUnit_, INT_MIN)));
+        start_ = bar_.Position();
+        Show();
+    });
 }
 
 void ProgressBarSink::StepBy(std::int64_t passes) {
-    passes_ += passes;
-    if (passes_ < nextClockRead_) {
-        return;
-    }
-    nextClockRead_ = passes_ + kPassesPerClockRead;
-    if (const auto now = clock_(); now - lastShown_ >= kRepaintInterval) {
-        lastShown_ = now;
-        Show();
-    }
+    passes_.fetch_add(passes, std::memory_order_relaxed);
 }
 
 void ProgressBarSink::Show() {
-    const std::int64_t position = start_ + passes_ / passesPerUnit_;
-    // Setting the position repaints the bar at once when the change is visible.
+    const std::int64_t position = start_ + passes_.load(std::memory_order_relaxed) / passesPerUnit_;
     bar_.SetPosition(static_cast<int>(std::clamp<std::int64_t>(position, bar_.Min(), bar_.Max())));
 }

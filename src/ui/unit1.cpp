@@ -1,6 +1,8 @@
 // The window's handlers.
 #include "ui/unit1.h"
 
+#include "controls/application.h"
+#include "controls/background_run.h"
 #include "controls/local_string.h"
 #include "conversion/conversion.h"
 #include "conversion/in_out_error.h"
@@ -11,6 +13,9 @@
 #include <sys/stat.h>
 
 namespace {
+// The name the program gives the output when the user gave none.
+const QString kDefaultOutputName = QStringLiteral("1.txt");
+
 // The mode of the radio button that is on, tested in their order.
 ConversionMode ChosenMode(const TForm1& form) {
     if (form.RadioButton1->Checked()) {
@@ -23,6 +28,19 @@ ConversionMode ChosenMode(const TForm1& form) {
         return ConversionMode::RemoveHyphens;
     }
     return ConversionMode::RemoveEmptyLines;
+}
+
+// Asked from the conversion's thread before the program's own output name
+// replaces an existing file; the box itself is the window's.
+bool MayReplaceDefaultOutput() {
+    bool yes = false;
+    RunOnWindowThread([&yes] {
+        TApplication* application = TApplication::Instance();
+        yes = application != nullptr &&
+              application->AskYesNo(kDefaultOutputName +
+                                    QStringLiteral(" already exists. Replace it?"));
+    });
+    return yes;
 }
 } // namespace
 
@@ -45,15 +63,32 @@ void TForm1::Edit2Enter() {
 }
 
 void TForm1::Button1Enter() {
-    if (Edit2->Text().isEmpty()) {
-        Edit2->SetText(QStringLiteral("1.txt"));
-        // The run handles no events; show the name now.
-        Edit2->repaint();
+    // A name the user typed or accepted replaces an existing file as it is; the
+    // program's own name asks first.
+    const bool namedByProgram = Edit2->Text().isEmpty();
+    if (namedByProgram) {
+        Edit2->SetText(kDefaultOutputName);
     }
+    const std::string prefix = DirPrefix;
+    const std::string input = EncodeName(Edit1->Text());
+    const std::string output = EncodeName(Edit2->Text());
+    const ConversionMode mode = ChosenMode(*this);
+    bool converted = false;
     {
+        // The window stays alive meanwhile but takes no input.
         ProgressBarSink progress(*ProgressBar1);
-        RunConversion(DirPrefix, EncodeName(Edit1->Text()), EncodeName(Edit2->Text()),
-                      ChosenMode(*this), progress);
+        RunInBackground(
+            [&] {
+                converted = RunConversion(prefix, input, output, mode, progress,
+                                          namedByProgram ? ReplaceQuestion(&MayReplaceDefaultOutput)
+                                                         : ReplaceQuestion());
+            },
+            ProgressBarSink::kRepaintInterval, [&progress] { progress.Show(); });
+    }
+    if (!converted) {
+        // The existing file is kept, and everything is as before the run.
+        Edit2->SetText(QString());
+        return;
     }
     DirPrefix.clear();
     Edit2->SetText(QString());

@@ -1,10 +1,13 @@
 // The directory list: its entries, opening one, and what does not open one.
 #include "controls/current_directory.h"
+#include "controls/legacy_names.h"
+#include "controls/local_string.h"
 #include "controls/recording_application.h"
 #include "controls/sample_form.h"
 #include "controls/temporary_tree.h"
 
 #include <QTest>
+#include <filesystem>
 
 class TestDirectoryListBox : public QObject {
     Q_OBJECT
@@ -17,8 +20,18 @@ private slots:
     void clickAndArrowOnlyMoveHighlight();
     void openingCurrentDirectoryDoesNothing();
     void openingVanishedDirectoryFailsAndChangesNothing();
+    void listsEveryNameButOnlyDirectories();
+    void opensLegacyNamedDirectory_data();
+    void opensLegacyNamedDirectory();
+    void startsInLegacyNamedDirectory();
 
 private:
+    // Makes "mixed": directories of legacy names, a link to a directory, and
+    // links to what is no directory; then opens it.
+    void OpenMixedDirectory();
+    // A new form, which reads the current directory afresh.
+    void MakeForm();
+    int RowOf(const QString& path) const { return static_cast<int>(Paths().indexOf(path)); }
     QStringList Paths() const;
     QPoint CenterOf(int row) const;
 
@@ -39,6 +52,11 @@ void TestDirectoryListBox::init() {
     tree_->MakeDirectory(QStringLiteral("beta/inner"));
     tree_->MakeFile(QStringLiteral("a-file.txt"));
     application_ = std::make_unique<RecordingApplication>();
+    MakeForm();
+}
+
+void TestDirectoryListBox::MakeForm() {
+    form_.reset();
     form_ = std::make_unique<SampleForm>();
     changes_ = 0;
     form_->directories->OnChange = [this] {
@@ -150,6 +168,81 @@ void TestDirectoryListBox::openingVanishedDirectoryFailsAndChangesNothing() {
     QCOMPARE(list->Directory(), tree_->Root());
     QCOMPARE(CurrentDirectory(), tree_->Root());
     QCOMPARE(Paths(), before);
+}
+
+void TestDirectoryListBox::OpenMixedDirectory() {
+    QVERIFY(tree_->MakeDirectoryBytes("mixed"));
+    for (const std::string& name : {kCp1251Directory, kLatin1Directory, std::string("plain")}) {
+        QVERIFY(tree_->MakeDirectoryBytes("mixed/" + name));
+    }
+    QVERIFY(tree_->MakeFileBytes("mixed/file.txt"));
+    QVERIFY(tree_->MakeFifo("mixed/pipe"));
+    QVERIFY(tree_->MakeSocket("mixed/socket"));
+    QVERIFY(tree_->MakeLink("plain", "mixed/link to plain"));
+    QVERIFY(tree_->MakeLink("/dev/null", "mixed/null.txt"));
+    QVERIFY(tree_->MakeLink("/dev/zero", "mixed/zero.txt"));
+    QVERIFY(tree_->MakeLink("pipe", "mixed/fifo.txt"));
+    QVERIFY(tree_->MakeLink("socket", "mixed/socket.txt"));
+    QVERIFY(tree_->MakeLink("file.txt", "mixed/file link.txt"));
+    QVERIFY(tree_->MakeLink("nowhere", "mixed/dangling"));
+    MakeForm();
+    QTest::mouseDClick(form_->directories->viewport(), Qt::LeftButton, {},
+                       CenterOf(RowOf(tree_->Path(QStringLiteral("mixed")))));
+    QCOMPARE(form_->directories->Directory(), tree_->Path(QStringLiteral("mixed")));
+}
+
+void TestDirectoryListBox::listsEveryNameButOnlyDirectories() {
+    OpenMixedDirectory();
+    const QString mixed = tree_->Path(QStringLiteral("mixed"));
+    const QStringList paths = Paths();
+    const QStringList subdirectories = paths.mid(paths.indexOf(mixed) + 1);
+    QByteArrayList names;
+    for (const QString& path : subdirectories) {
+        names << QByteArray::fromStdString(EncodeName(path.mid(mixed.size() + 1)));
+    }
+    QCOMPARE(names, (QByteArrayList{QByteArray::fromStdString(kLatin1Directory), "link to plain",
+                                    "plain", QByteArray::fromStdString(kCp1251Directory)}));
+    // Each undecodable byte shows as one visible mark.
+    const QListWidgetItem* legacy = form_->directories->item(static_cast<int>(paths.size()) - 1);
+    QCOMPARE(legacy->text().trimmed(), QString(5, QChar::ReplacementCharacter));
+}
+
+void TestDirectoryListBox::opensLegacyNamedDirectory_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("CP1251") << QByteArray::fromStdString(kCp1251Directory);
+    QTest::newRow("Latin-1") << QByteArray::fromStdString(kLatin1Directory);
+}
+
+void TestDirectoryListBox::opensLegacyNamedDirectory() {
+    QFETCH(QByteArray, name);
+    OpenMixedDirectory();
+    const std::string bytes = "mixed/" + name.toStdString();
+    QVERIFY(tree_->MakeDirectoryBytes(bytes + "/inner"));
+    const QString path = DecodeName(tree_->PathBytes(bytes));
+    QTest::mouseDClick(form_->directories->viewport(), Qt::LeftButton, {}, CenterOf(RowOf(path)));
+    QVERIFY(application_->boxes.empty());
+    QCOMPARE(changes_, 2); // "mixed", then the legacy-named directory
+    QCOMPARE(EncodeName(directoryAtChange_), tree_->PathBytes(bytes));
+    // The process's current directory is that very directory, by its bytes.
+    QCOMPARE(std::filesystem::current_path().native(), tree_->PathBytes(bytes));
+    QCOMPARE(EncodeName(currentAtChange_), tree_->PathBytes(bytes));
+    QCOMPARE(EncodeName(Paths().last()), tree_->PathBytes(bytes + "/inner"));
+}
+
+void TestDirectoryListBox::startsInLegacyNamedDirectory() {
+    QVERIFY(tree_->MakeDirectoryBytes(kCp1251Directory));
+    QVERIFY(tree_->MakeDirectoryBytes(kCp1251Directory + "/inner"));
+    QVERIFY(tree_->MakeFileBytes(kCp1251File));
+    std::filesystem::current_path(tree_->PathBytes(kCp1251Directory));
+    MakeForm();
+    auto* list = form_->directories;
+    QCOMPARE(EncodeName(list->Directory()), tree_->PathBytes(kCp1251Directory));
+    QCOMPARE(EncodeName(CurrentDirectory()), tree_->PathBytes(kCp1251Directory));
+    QCOMPARE(EncodeName(Paths().last()), tree_->PathBytes(kCp1251Directory + "/inner"));
+    // Its own entry shows the name, a mark for each byte; the file list reads it too.
+    QCOMPARE(list->item(list->count() - 2)->text().trimmed(),
+             QString(5, QChar::ReplacementCharacter));
+    QCOMPARE(EncodeName(form_->files->Directory()), tree_->PathBytes(kCp1251Directory));
 }
 
 QTEST_MAIN(TestDirectoryListBox)

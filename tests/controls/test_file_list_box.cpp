@@ -1,12 +1,17 @@
 // The file list: what it lists, applying a directory, and every selection by
 // mouse or keyboard firing OnClick.
 #include "controls/current_directory.h"
+#include "controls/legacy_names.h"
+#include "controls/local_string.h"
 #include "controls/recording_application.h"
 #include "controls/sample_form.h"
 #include "controls/temporary_tree.h"
 #include "conversion/conversion.h"
 
 #include <QTest>
+#include <string>
+
+Q_DECLARE_METATYPE(std::string)
 
 class TestFileListBox : public QObject {
     Q_OBJECT
@@ -26,8 +31,14 @@ private slots:
     void typedPrefixSelectsFirstMatch();
     void pauseStartsNewPrefix();
     void fileNameJoinsDirectoryAndEntry();
+    void listsEveryNameButOnlyRegularFiles();
+    void selectionGivesBackTheNameBytes_data();
+    void selectionGivesBackTheNameBytes();
 
 private:
+    // Makes "mixed": files of legacy names, and links to what is no regular
+    // file; the list then shows it.
+    void ShowMixedDirectory();
     QStringList Names() const;
 
     std::unique_ptr<TemporaryTree> tree_;
@@ -234,6 +245,75 @@ void TestFileListBox::fileNameJoinsDirectoryAndEntry() {
         list->setCurrentRow(0);
         QCOMPARE(list->FileName(), QLatin1Char('/') + list->SelectedName());
     }
+}
+
+void TestFileListBox::ShowMixedDirectory() {
+    QVERIFY(tree_->MakeDirectoryBytes("mixed"));
+    for (const std::string& name :
+         {kCp1251File, kCp866File, kKoi8File, kLatin1File, std::string("plain.txt")}) {
+        QVERIFY(tree_->MakeFileBytes("mixed/" + name, "text of " + name));
+    }
+    QVERIFY(tree_->MakeDirectoryBytes("mixed/folder"));
+    QVERIFY(tree_->MakeFifo("mixed/pipe.txt"));
+    QVERIFY(tree_->MakeSocket("mixed/socket.txt"));
+    QVERIFY(tree_->MakeLink("plain.txt", "mixed/link to plain.txt"));
+    QVERIFY(tree_->MakeLink(kCp1251File, "mixed/link to legacy.txt"));
+    QVERIFY(tree_->MakeLink("/dev/null", "mixed/null.txt"));
+    QVERIFY(tree_->MakeLink("/dev/zero", "mixed/zero.txt"));
+    QVERIFY(tree_->MakeLink("pipe.txt", "mixed/fifo link.txt"));
+    QVERIFY(tree_->MakeLink("socket.txt", "mixed/socket link.txt"));
+    QVERIFY(tree_->MakeLink("folder", "mixed/folder link.txt"));
+    QVERIFY(tree_->MakeLink("nowhere.txt", "mixed/dangling.txt"));
+    form_->files->ApplyDirectory(DecodeName(tree_->PathBytes("mixed")));
+}
+
+void TestFileListBox::listsEveryNameButOnlyRegularFiles() {
+    ShowMixedDirectory();
+    QByteArrayList listed;
+    QStringList shown;
+    for (int row = 0; row < form_->files->count(); ++row) {
+        listed << QByteArray::fromStdString(EncodeName(form_->files->EntryName(row)));
+        shown << form_->files->item(row)->text();
+    }
+    // Sorted without regard to case; a name's undecodable bytes sort after letters.
+    QByteArrayList expected;
+    for (const std::string& name :
+         {kLatin1File, std::string("link to legacy.txt"), std::string("link to plain.txt"),
+          std::string("plain.txt"), kCp866File, kCp1251File, kKoi8File}) {
+        expected << QByteArray::fromStdString(name);
+    }
+    QCOMPARE(listed, expected);
+    // Each undecodable byte shows as one visible mark.
+    QCOMPARE(shown.at(0), QStringLiteral("caf\uFFFD.txt"));
+    QCOMPARE(shown.at(5), QString(5, QChar::ReplacementCharacter) + QStringLiteral(" 1.txt"));
+}
+
+void TestFileListBox::selectionGivesBackTheNameBytes_data() {
+    QTest::addColumn<std::string>("name");
+    QTest::newRow("CP1251") << kCp1251File;
+    QTest::newRow("CP866") << kCp866File;
+    QTest::newRow("KOI8-R") << kKoi8File;
+    QTest::newRow("Latin-1") << kLatin1File;
+}
+
+void TestFileListBox::selectionGivesBackTheNameBytes() {
+    QFETCH(std::string, name);
+    ShowMixedDirectory();
+    auto* list = form_->files;
+    int row = -1;
+    for (int i = 0; i < list->count(); ++i) {
+        if (EncodeName(list->EntryName(i)) == name) {
+            row = i;
+        }
+    }
+    QVERIFY(row >= 0);
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+    QCOMPARE(clicked_.size(), 1);
+    QCOMPARE(EncodeName(clicked_.first()), name);
+    QCOMPARE(EncodeName(list->FileName()), tree_->PathBytes("mixed/" + name));
+    QCOMPARE(tree_->ReadBytes("mixed/" + name), "text of " + name);
 }
 
 QTEST_MAIN(TestFileListBox)

@@ -14,6 +14,8 @@ private slots:
     void decodes();
     void everyByteStringComesBack();
     void editedTextKeepsTheBytesOfWhatItKeeps();
+    void shownTextMarksEachUndecodableByte_data();
+    void shownTextMarksEachUndecodableByte();
 };
 
 void TestLocalString::decodes_data() {
@@ -72,6 +74,26 @@ void TestLocalString::editedTextKeepsTheBytesOfWhatItKeeps() {
     QCOMPARE(EncodeName(QStringLiteral("_") + text), "_" + name);
     text.remove(0, 1);
     QCOMPARE(EncodeName(text), name.substr(1));
+}
+
+void TestLocalString::shownTextMarksEachUndecodableByte_data() {
+    QTest::addColumn<std::string>("bytes");
+    QTest::addColumn<QString>("shown");
+    const QString mark(QChar::ReplacementCharacter);
+    QTest::newRow("ascii") << std::string("notes.txt") << QStringLiteral("notes.txt");
+    QTest::newRow("utf-8 kept") << std::string("\xd0\x9a\xf0\x9f\x93\x96")
+                                << QStringLiteral("К") + QString::fromUcs4(U"\U0001F4D6", 1);
+    QTest::newRow("latin-1 byte") << std::string("caf\xe9.txt")
+                                  << QStringLiteral("caf") + mark + QStringLiteral(".txt");
+    QTest::newRow("cp1251 word") << std::string("\xca\xed\xe8\xe3\xe0") << mark.repeated(5);
+}
+
+void TestLocalString::shownTextMarksEachUndecodableByte() {
+    QFETCH(std::string, bytes);
+    QFETCH(QString, shown);
+    QCOMPARE(ShownText(DecodeName(bytes)), shown);
+    // Valid text for Qt's text functions: its UTF-8 comes back unchanged.
+    QCOMPARE(QString::fromUtf8(shown.toUtf8()), shown);
 }
 
 QTEST_APPLESS_MAIN(TestLocalString)

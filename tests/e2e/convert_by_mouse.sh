@@ -21,27 +21,13 @@ printf 'not this one\r\n' >"$work/top.txt"
 start_program "$program" "$work"
 xdotool windowfocus --sync "$WINDOW"
 
-# Window-relative clicks on the laid-out controls.
-click_at() { xdotool mousemove --sync --window "$WINDOW" "$1" "$2" click 1; sleep 0.3; }
-double_click_at() {
-    xdotool mousemove --sync --window "$WINDOW" "$1" "$2" click --repeat 2 --delay 60 1
-    sleep 0.5
-}
-wait_for_file() {
-    for _ in $(seq 1 50); do
-        [ -f "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "no $1"
-}
-
 step=0
 shot() { step=$((step + 1)); screenshot "$shots/convert-$step-$1.png"; }
 shot started
 
 # The directory list: 16-pixel entries from its top; "samples" is the fifth.
 depth=$(echo "$work" | tr -cd '/' | wc -c)
-double_click_at 60 $((8 + 2 + 16 * (depth + 1) + 8))
+double_click_at 60 "$(directory_entry_y $((depth + 1)))"
 shot samples-opened
 
 click_at 200 16 # the file list's first entry: story.txt

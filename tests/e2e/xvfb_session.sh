@@ -69,3 +69,22 @@ screenshot() {
     sleep 0.3
     import -window root "$1"
 }
+
+# Window-relative clicks on the laid-out controls of the program's window.
+click_at() { xdotool mousemove --sync --window "$WINDOW" "$1" "$2" click 1; sleep 0.3; }
+double_click_at() {
+    xdotool mousemove --sync --window "$WINDOW" "$1" "$2" click --repeat 2 --delay 60 1
+    sleep 0.5
+}
+
+# The y of entry <index> (from 0) of the directory list, in the window.
+directory_entry_y() { echo $((8 + 2 + 16 * $1 + 8)); }
+
+# Waits up to five seconds for <file> to exist.
+wait_for_file() {
+    for _ in $(seq 1 50); do
+        [ -f "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "no $1"
+}

@@ -54,7 +54,7 @@ public:
     bool ClickFile(const QString& name) {
         TFileListBox* list = form->FileListBox1;
         for (int row = 0; row < list->count(); ++row) {
-            if (list->item(row)->text() == name) {
+            if (list->EntryName(row) == name) {
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CenterOf(list, row));
                 return true;
             }

@@ -1,11 +1,11 @@
 // A conversion that fails: the error box, and the window left as the failure
 // left it, focus on Convert and no new start when the box closes.
+#include "controls/when_box_opens.h"
 #include "form1_fixture.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 class TestFailureScenarios : public QObject {
     Q_OBJECT
@@ -97,11 +97,7 @@ void TestFailureScenarios::closingRealErrorBoxStartsNoConversion() {
 
     QString caption;
     QString text;
-    QTimer::singleShot(0, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            return;
-        }
+    WhenBoxOpens(this, [&](QMessageBox* box) {
         caption = box->windowTitle();
         text = box->text();
         // Should closing the box start Convert again, this input would now be found.

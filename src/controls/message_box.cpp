@@ -1,4 +1,4 @@
-#include "controls/error_box.h"
+#include "controls/message_box.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -29,10 +29,13 @@ int CaptionRoomWidth(const QString& caption) {
     return QFontMetrics(TitleFont()).horizontalAdvance(caption) + 2 * kTitleButtonsWidth;
 }
 
-std::unique_ptr<QMessageBox> MakeErrorBox(const QString& caption, const QString& text,
-                                          QWidget* owner) {
-    auto box =
-        std::make_unique<QMessageBox>(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QString& caption,
+                                            const QString& text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton safe, QWidget* owner) {
+    auto box = std::make_unique<QMessageBox>(icon, caption, text, buttons, owner);
+    box->setDefaultButton(safe);
+    box->setEscapeButton(safe);
     box->setWindowModality(Qt::ApplicationModal);
     // QMessageBox fixes its own size from its layout, so the room goes into the layout.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {

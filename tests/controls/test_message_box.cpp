@@ -1,7 +1,7 @@
 // The error box is wide enough for its caption: centred in a title bar that Qt
 // draws itself on Wayland (three 18-pixel buttons, 5 apart, 8 from the right
 // edge, inside a 3-pixel frame), the caption must not reach the buttons.
-#include "controls/error_box.h"
+#include "controls/message_box.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QTest>
 
-class TestErrorBox : public QObject {
+class TestMessageBox : public QObject {
     Q_OBJECT
 private slots:
     void leavesRoomForItsCaption_data();
@@ -17,7 +17,7 @@ private slots:
     void isTheStopBoxWithOneButton();
 };
 
-void TestErrorBox::leavesRoomForItsCaption_data() {
+void TestMessageBox::leavesRoomForItsCaption_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
     QTest::newRow("the program's title")
@@ -31,10 +31,11 @@ void TestErrorBox::leavesRoomForItsCaption_data() {
         << QStringLiteral("morvanex") << QStringLiteral("Input and output are the same file.");
 }
 
-void TestErrorBox::leavesRoomForItsCaption() {
+void TestMessageBox::leavesRoomForItsCaption() {
     QFETCH(QString, caption);
     QFETCH(QString, text);
-    const std::unique_ptr<QMessageBox> box = MakeErrorBox(caption, text, nullptr);
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(
+        QMessageBox::Critical, caption, text, QMessageBox::Ok, QMessageBox::Ok, nullptr);
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     QCOMPARE(box->windowTitle(), caption);
@@ -57,14 +58,15 @@ void TestErrorBox::leavesRoomForItsCaption() {
     QVERIFY(label->width() >= QFontMetrics(label->font()).horizontalAdvance(text));
 }
 
-void TestErrorBox::isTheStopBoxWithOneButton() {
+void TestMessageBox::isTheStopBoxWithOneButton() {
     const std::unique_ptr<QMessageBox> box =
-        MakeErrorBox(QStringLiteral("morvanex"), QStringLiteral("Disk full."), nullptr);
+        MakeMessageBox(QMessageBox::Critical, QStringLiteral("morvanex"),
+                       QStringLiteral("Disk full."), QMessageBox::Ok, QMessageBox::Ok, nullptr);
     QCOMPARE(box->icon(), QMessageBox::Critical);
     QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(box->windowModality(), Qt::ApplicationModal);
     QCOMPARE(box->text(), QStringLiteral("Disk full."));
 }
 
-QTEST_MAIN(TestErrorBox)
-#include "test_error_box.moc"
+QTEST_MAIN(TestMessageBox)
+#include "test_message_box.moc"

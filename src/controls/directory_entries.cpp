@@ -1,0 +1,49 @@
+#include "controls/directory_entries.h"
+
+#include "controls/local_string.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const noexcept { ::closedir(directory); }
+};
+
+bool IsOfKind(const struct stat& info, EntryKind kind) {
+    return kind == EntryKind::Directory ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+QStringList ListEntryNames(const QString& directory, EntryKind kind) {
+    QStringList names;
+    const std::unique_ptr<DIR, DirectoryCloser> stream(::opendir(EncodeName(directory).c_str()));
+    if (!stream) {
+        return names;
+    }
+    const int directoryFd = ::dirfd(stream.get());
+    while (const dirent* entry = ::readdir(stream.get())) {
+        if (entry->d_name[0] == '.') {
+            continue; // hidden, and "." and ".."
+        }
+        // Links followed: a link counts as what it leads to, a dangling one as nothing.
+        struct stat info {};
+        if (::fstatat(directoryFd, entry->d_name, &info, 0) == 0 && IsOfKind(info, kind)) {
+            names << DecodeName(entry->d_name);
+        }
+    }
+    SortByNameIgnoringCase(names);
+    return names;
+}
+
+void SortByNameIgnoringCase(QStringList& names) {
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int ignoringCase = QString::compare(a, b, Qt::CaseInsensitive);
+        return ignoringCase != 0 ? ignoringCase < 0 : a < b;
+    });
+}

@@ -1,0 +1,130 @@
+#include "controls/user_input_blocker.h"
+
+#include "controls/event_dispatch.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWindow>
+#include <algorithm>
+
+namespace {
+
+int blockers = 0;
+
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::TabletEnterProximity:
+    case QEvent::TabletLeaveProximity:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+    case QEvent::GestureOverride:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether `receiver` is `window` or one of its widgets. Input from the system
+// reaches a window's QWindow first, and a widget only through it; Qt moves the
+// focus on a press before a widget's own filters see it, so the drop has to
+// happen at the QWindow.
+bool BelongsTo(const QObject* receiver, const QWidget* window) {
+    if (window == nullptr) {
+        return false;
+    }
+    if (const auto* widget = qobject_cast<const QWidget*>(receiver)) {
+        return widget->window() == window;
+    }
+    if (const auto* handle = qobject_cast<const QWindow*>(receiver)) {
+        return handle == window->windowHandle();
+    }
+    return false;
+}
+
+// A modal box opened while input is blocked, and any popup of it, take input.
+bool TakesInput(const QObject* receiver) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr &&
+           (BelongsTo(receiver, modal) || BelongsTo(receiver, QApplication::activePopupWidget()));
+}
+
+} // namespace
+
+UserInputBlocker::UserInputBlocker() {
+    ++blockers;
+    qApp->installEventFilter(this);
+}
+
+UserInputBlocker::~UserInputBlocker() {
+    qApp->removeEventFilter(this);
+    --blockers;
+    if (closeRequested_.empty()) {
+        return;
+    }
+    // Not at once: the handler that set up this blocker may still have steps
+    // to do, and an error box to show.
+    AfterEventHandlers([windows = std::move(closeRequested_)] {
+        for (const QPointer<QWidget>& window : windows) {
+            if (window != nullptr) {
+                QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+            }
+        }
+    });
+}
+
+bool UserInputBlocker::Active() noexcept {
+    return blockers > 0;
+}
+
+bool UserInputBlocker::eventFilter(QObject* receiver, QEvent* event) {
+    if (IsUserInput(event->type())) {
+        if (TakesInput(receiver)) {
+            return false;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && receiver->isWindowType()) {
+            // The window learns that the button is up (or it would go on sending
+            // the mouse to the widget pressed before the run); the widget
+            // never sees the release. A release moves no focus.
+            return false;
+        }
+        event->accept(); // consumed: nothing is to handle it further on
+        return true;
+    }
+    if (event->type() == QEvent::Close && receiver->isWidgetType() &&
+        static_cast<QWidget*>(receiver)->isWindow() && !TakesInput(receiver)) {
+        auto* window = static_cast<QWidget*>(receiver);
+        if (std::find(closeRequested_.begin(), closeRequested_.end(), window) ==
+            closeRequested_.end()) {
+            closeRequested_.emplace_back(window);
+        }
+        event->ignore(); // the window stays open for now
+        return true;
+    }
+    return false;
+}
