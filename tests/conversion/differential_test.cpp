@@ -64,7 +64,7 @@ TEST(Differential, AgreesOnShortTextsInTinyBlocks) {
 
 // Blocks of more than one 64-byte chunk, so that the fast stage runs, on
 // texts both dense and sparse in line breaks.
-TEST(Differential, AgreesOnLongTextsInWordSizedBlocks) {
+TEST(Differential, AgreesOnLongTextsInChunkSizedBlocks) {
     std::mt19937 random(1812);
     std::uniform_int_distribution<std::size_t> blockSize(68, 300);
     for (int round = 0; round < 1500; ++round) {
@@ -107,7 +107,7 @@ std::string LineText(std::mt19937& random, std::size_t lines) {
     return text;
 }
 
-TEST(Differential, AgreesOnLineTextAcrossWordsAndBlocks) {
+TEST(Differential, AgreesOnLineTextAcrossChunksAndBlocks) {
     std::mt19937 random(64);
     std::uniform_int_distribution<std::size_t> blockSize(60, 200);
     for (int round = 0; round < 600; ++round) {
@@ -136,7 +136,7 @@ TEST(Differential, AgreesOnLongLineTextInLargeBlocks) {
 // run starts, and its last line break stands, on every place of a 64-byte chunk
 // (the last two and the next chunk's first included), and is cut by a block end
 // anywhere near it.
-TEST(Differential, AgreesOnRunsOfEmptyLinesAtEveryPlaceOfAWord) {
+TEST(Differential, AgreesOnRunsOfEmptyLinesAtEveryPlaceOfAChunk) {
     for (std::size_t lineLength = 0; lineLength < 140; ++lineLength) {
         for (std::size_t emptyLines = 1; emptyLines <= 5; ++emptyLines) {
             std::string input = std::string(lineLength, 'a') + "\r\n";
