@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -69,8 +70,11 @@ void PlainCopy(const std::string& from, const std::string& to, std::size_t block
 void InKernelCopy(const std::string& from, const std::string& to) {
     const FileDescriptor in = OpenOrThrow(from, O_RDONLY);
     const FileDescriptor out = OpenOrThrow(to, O_WRONLY | O_CREAT | O_TRUNC);
-    // As much as one call takes (as cat asks), until the input is exhausted.
-    constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
+    // The calls cat makes: sequential reading announced, then as much as one
+    // call takes, until the input is exhausted.
+    (void)::posix_fadvise(in.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    constexpr auto kMostPerCall =
+        static_cast<std::size_t>(std::numeric_limits<ssize_t>::max()) >> 30 << 30;
     ssize_t copied = 0;
     while ((copied = ::copy_file_range(in.Get(), nullptr, out.Get(), nullptr, kMostPerCall, 0)) >
            0) {
