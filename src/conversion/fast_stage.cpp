@@ -94,8 +94,9 @@ MORVANEX_INLINE bool ChunkFits(std::size_t base, std::size_t size) {
 // A chunk's CRs "settle by pairs" when no CR stands right after another and no
 // run of CRs two bytes apart (CR LF CR LF ...) is longer than three: line
 // breaks and up to two empty lines, as text mostly has them. Then, from a pass
-// boundary on, every CR y starts a pass of three bytes or more, and which of
-// them do follows from the mask by shifts:
+// boundary on, each CR either starts a pass (CR y z, CR y CR w) or is the byte
+// two on in the pass of the CR before, and which follows from the mask by
+// shifts:
 //
 //   - a CR starts a pass unless a CR stands two bytes before it and none four
 //     bytes before (PassStartsByPairs): in a run of CRs two apart, the first
@@ -118,11 +119,11 @@ MORVANEX_INLINE bool ChunkFits(std::size_t base, std::size_t size) {
 //   starts               0  1  0  0  0  1  0  0   crs & ~(crs << 2 & ~(crs << 4))
 //   emptied              0  0  0  1  0  0  0  0   crs & crs << 2 & ~(crs << 4)
 //
-// RemoveEmptyLines: A, CR LF CR LF (the empty line's CR LF becomes SP SP),
-// CR LF B: A CR LF SP SP CR LF B in 3 passes = 8 bytes less 2 per CR and 1 less
-// per emptied CR (2 * 3 - 1). RemoveFormatting: A, CR LF CR (its CR before a
-// CR: SP SP), LF, CR LF B (SP SP): A SP SP CR LF SP SP B in 4 passes = 8 bytes
-// less 2 per start.
+// RemoveEmptyLines: passes A, CR LF CR LF (the empty line's CR LF becomes
+// SP SP), CR LF B give A CR LF SP SP CR LF B; 3 passes = 8 bytes less 2 per CR,
+// 1 less per emptied CR (8 - (2 * 3 - 1)). RemoveFormatting: passes A, CR LF CR
+// (the CR before a CR: SP SP), LF, CR LF B (SP SP) give A SP SP CR LF SP SP B;
+// 4 passes = 8 bytes less 2 per start (8 - 2 * 2).
 
 // Nonzero unless the CRs `crs` settle by pairs.
 MORVANEX_INLINE std::uint64_t UnsettledByPairs(std::uint64_t crs) {
