@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,9 +18,16 @@ namespace bench {
 namespace {
 
 [[noreturn]] void Usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--mib N] [--dir DIRECTORY] [--repeats R]\n", program);
+    std::fprintf(stderr, "usage: %s [--mib N] [--dir DIRECTORY] [--repeats R] [--general-loop]\n",
+                 program);
     std::exit(2);
 }
+
+struct Corpus {
+    const char* name;
+    CorpusForm form;
+    std::string path;
+};
 
 // The best of each column over the rounds.
 struct Best {
@@ -30,29 +38,37 @@ struct Best {
     }
 };
 
-// Times one case against the copy, alternating the two so that both meet the
-// same state of the machine, and prints its row. Between runs (untimed) the
-// output is flushed to disk and removed: each run writes a new file and none
-// pays for the writing-back of the one before.
-void RunCase(const BenchCase& benchCase, const BenchOptions& options, const std::string& corpus,
+// Times one case on one corpus against both copies of it, taking the three in
+// turn so that all meet the same state of the machine, and prints its row.
+// Before every timed run (untimed) the last output is removed and the file
+// system synced: each run writes a new file into a clean page cache, and none
+// pays for truncating the output before it or for its writing-back.
+void RunCase(const BenchCase& benchCase, const BenchOptions& options, const Corpus& corpus,
              const std::string& output) {
     const auto settle = [&] {
-        ::sync();
         std::filesystem::remove(output);
+        ::sync();
     };
-    Best copy;
+    Best plain;
+    Best inKernel;
     Best convert;
     for (int round = 0; round < options.repeats; ++round) {
         settle();
-        copy.Add(Measure([&] { PlainCopy(corpus, output, options.blockSize); }));
+        plain.Add(Measure([&] { PlainCopy(corpus.path, output, options.blockSize); }));
         settle();
-        convert.Add(Measure([&] { benchCase.run(corpus, output); }));
+        inKernel.Add(Measure([&] { InKernelCopy(corpus.path, output); }));
+        settle();
+        convert.Add(Measure([&] { benchCase.run(corpus.path, output); }));
     }
     settle();
-    std::printf("%-18s %9.3f %9.3f %6.2f %10.3f %9.3f %6.2f %9.1f\n", benchCase.name.c_str(),
-                convert.timing.cpu, copy.timing.cpu, convert.timing.cpu / copy.timing.cpu,
-                convert.timing.wall, copy.timing.wall, convert.timing.wall / copy.timing.wall,
-                static_cast<double>(PeakResidentKib()) / 1024.0);
+    const Timing& c = convert.timing;
+    const Timing& p = plain.timing;
+    const Timing& k = inKernel.timing;
+    std::printf(
+        "%-17s %-8s %7.3f %7.3f  %7.3f %7.3f  %7.3f %7.3f  %5.2f %5.2f  %5.2f %5.2f %8.1f\n",
+        benchCase.name.c_str(), corpus.name, c.wall, c.cpu, p.wall, p.cpu, k.wall, k.cpu,
+        c.wall / p.wall, c.cpu / p.cpu, c.wall / k.wall, c.cpu / k.cpu,
+        static_cast<double>(PeakResidentKib()) / 1024.0);
     std::fflush(stdout);
 }
 
@@ -63,6 +79,10 @@ BenchOptions ParseBenchOptions(int argc, char** argv, std::size_t blockSize) {
     options.blockSize = blockSize;
     for (int i = 1; i < argc; ++i) {
         const std::string_view flag = argv[i];
+        if (flag == "--general-loop") {
+            options.generalLoop = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             Usage(argv[0]);
         }
@@ -93,30 +113,39 @@ int RunBenchTable(const BenchOptions& options, const std::vector<BenchCase>& cas
         return 1;
     }
     const fs::path dir = pattern;
-    const std::string corpus = (dir / "corpus.txt").string();
     const std::string output = (dir / "output.txt").string();
-
-    WriteCorpus(corpus, std::int64_t{options.mebibytes} << 20);
-    std::printf("corpus %ld MiB (%ju bytes), block %zu KiB, best of %d\n", options.mebibytes,
-                static_cast<std::uintmax_t>(fs::file_size(corpus)), options.blockSize / 1024,
-                options.repeats);
-    std::printf("%-18s %9s %9s %6s %10s %9s %6s %9s\n", "case", "convert", "copy", "ratio",
-                "convert", "copy", "ratio", "peak RSS");
-    std::printf("%-18s %9s %9s %6s %10s %9s %6s %9s\n", "", "cpu s", "cpu s", "", "wall s",
-                "wall s", "", "MiB");
+    std::array<Corpus, 3> corpora = {Corpus{"CR LF", CorpusForm::CrLf, ""},
+                                     Corpus{"LF", CorpusForm::Lf, ""},
+                                     Corpus{"UTF-16LE", CorpusForm::Utf16Le, ""}};
+    std::printf("corpora of the same text (%ld MiB as CR LF):", options.mebibytes);
+    for (Corpus& corpus : corpora) {
+        corpus.path = (dir / ("corpus-" + std::to_string(static_cast<int>(corpus.form)))).string();
+        WriteCorpus(corpus.path, std::int64_t{options.mebibytes} << 20, corpus.form);
+        std::printf(" %s %ju bytes,", corpus.name,
+                    static_cast<std::uintmax_t>(fs::file_size(corpus.path)));
+    }
+    std::printf(" block %zu KiB, best of %d%s\n", options.blockSize / 1024, options.repeats,
+                options.generalLoop ? ", general loop alone" : "");
+    std::printf("%-17s %-8s %-15s  %-15s  %-15s  %-11s  %-11s %8s\n", "", "", "convert",
+                "plain copy", "in-kernel copy", "/ plain", "/ in-kernel", "peak RSS");
+    std::printf("%-17s %-8s %7s %7s  %7s %7s  %7s %7s  %5s %5s  %5s %5s %8s\n", "case", "corpus",
+                "wall s", "cpu s", "wall s", "cpu s", "wall s", "cpu s", "wall", "cpu", "wall",
+                "cpu", "MiB");
     std::fflush(stdout);
 
     int status = 0;
     for (const BenchCase& benchCase : cases) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            RunCase(benchCase, options, corpus, output);
-            std::_Exit(0);
-        }
-        int childStatus = 0;
-        if (child < 0 || ::waitpid(child, &childStatus, 0) != child || childStatus != 0) {
-            std::fprintf(stderr, "case %s failed\n", benchCase.name.c_str());
-            status = 1;
+        for (const Corpus& corpus : corpora) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                RunCase(benchCase, options, corpus, output);
+                std::_Exit(0);
+            }
+            int childStatus = 0;
+            if (child < 0 || ::waitpid(child, &childStatus, 0) != child || childStatus != 0) {
+                std::fprintf(stderr, "case %s on %s failed\n", benchCase.name.c_str(), corpus.name);
+                status = 1;
+            }
         }
     }
     fs::remove_all(dir);

@@ -1,5 +1,7 @@
 #include "corpus.h"
 
+#include "conversion/file_descriptor.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -28,6 +30,31 @@ public:
 private:
     std::uint32_t state_;
 };
+
+// The CR LF text `piece` in `form`.
+std::string InForm(const std::string& piece, CorpusForm form) {
+    std::string bytes;
+    switch (form) {
+    case CorpusForm::CrLf:
+        return piece;
+    case CorpusForm::Lf:
+        bytes.reserve(piece.size());
+        for (const char byte : piece) {
+            if (byte != '\r') { // the text has a CR only before its LF
+                bytes += byte;
+            }
+        }
+        return bytes;
+    case CorpusForm::Utf16Le:
+        bytes.reserve(2 * piece.size());
+        for (const char byte : piece) { // the text is ASCII
+            bytes += byte;
+            bytes += '\0';
+        }
+        return bytes;
+    }
+    return bytes;
+}
 
 void WriteAll(int fd, const std::string& bytes) {
     if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
@@ -77,10 +104,14 @@ std::string CorpusText(std::size_t bytes, std::uint32_t seed) {
     return text;
 }
 
-void WriteCorpus(const std::string& path, std::int64_t bytes, std::uint32_t seed) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+void WriteCorpus(const std::string& path, std::int64_t bytes, CorpusForm form, std::uint32_t seed) {
+    const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!file.IsOpen()) {
         throw std::runtime_error("cannot create " + path);
+    }
+    const int fd = file.Get();
+    if (form == CorpusForm::Utf16Le) {
+        WriteAll(fd, "\xFF\xFE");
     }
     Random random(seed);
     std::string piece;
@@ -91,10 +122,9 @@ void WriteCorpus(const std::string& path, std::int64_t bytes, std::uint32_t seed
                written + static_cast<std::int64_t>(piece.size()) < bytes) {
             AppendParagraph(piece, random);
         }
-        WriteAll(fd, piece);
+        WriteAll(fd, InForm(piece, form));
         written += static_cast<std::int64_t>(piece.size());
     }
-    ::close(fd);
 }
 
 } // namespace bench

@@ -2,12 +2,14 @@
 // what each mode costs per byte once reading and writing are out of the way.
 // The filter rewrites its block, so every iteration first copies a fresh block
 // in; "Copy" times that copy alone, to be taken off the others. The runs marked
-// "NoEmptyLines" take the same text with its empty lines left out: every word
+// "NoEmptyLines" take the same text with its empty lines left out: every chunk
 // then stays on the fast stage's common path, and the gap to the full corpus
-// is what the words around empty lines cost.
+// is what the chunks around empty lines cost. The runs marked "GeneralLoop"
+// take the full corpus without the fast stage: what the stage gains.
 #include "corpus.h"
 
 #include "conversion/apply_filter.h"
+#include "conversion/fast_stage.h"
 #include "conversion/filter_steps.h"
 
 #include <benchmark/benchmark.h>
@@ -70,6 +72,12 @@ void RunNoEmptyLines(benchmark::State& state, const ConversionMode* mode) {
     RunOn(state, mode, CorpusWithoutEmptyLines());
 }
 
+void RunGeneralLoop(benchmark::State& state, const ConversionMode* mode) {
+    UseFastStageBuild(FastStageBuild::None);
+    RunOn(state, mode, Corpus());
+    UseFastStageBuild(FastStageBuild::Best);
+}
+
 constexpr ConversionMode kEmptyLines = ConversionMode::RemoveEmptyLines;
 constexpr ConversionMode kFormatting = ConversionMode::RemoveFormatting;
 constexpr ConversionMode kHyphens = ConversionMode::RemoveHyphens;
@@ -85,6 +93,9 @@ BENCHMARK_CAPTURE(Run, RemoveHyphens, &kHyphens)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunNoEmptyLines, RemoveEmptyLines, &kEmptyLines)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunNoEmptyLines, RemoveFormatting, &kFormatting)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunNoEmptyLines, RemoveHyphens, &kHyphens)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunGeneralLoop, RemoveEmptyLines, &kEmptyLines)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunGeneralLoop, RemoveFormatting, &kFormatting)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunGeneralLoop, RemoveHyphens, &kHyphens)->Apply(Sizes);
 
 } // namespace
 

@@ -1,8 +1,9 @@
-// The conversions of every mode against a plain copy of the same corpus.
+// The conversions of every mode against the two copies of the same corpus.
 #include "bench_table.h"
 
 #include "conversion/apply_filter.h"
 #include "conversion/conversion.h"
+#include "conversion/fast_stage.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ bench::BenchCase ConversionCase(const char* name, ConversionMode mode) {
 
 int main(int argc, char** argv) {
     const bench::BenchOptions options = bench::ParseBenchOptions(argc, argv, kDefaultBlockSize);
+    if (options.generalLoop) {
+        UseFastStageBuild(FastStageBuild::None);
+    }
     return bench::RunBenchTable(
         options, {ConversionCase("RemoveEmptyLines", ConversionMode::RemoveEmptyLines),
                   ConversionCase("RemoveFormatting", ConversionMode::RemoveFormatting),

@@ -1,10 +1,13 @@
 #include "measure.h"
 
+#include "conversion/file_descriptor.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -37,18 +40,47 @@ long PeakResidentKib() {
     return usage.ru_maxrss;
 }
 
-void PlainCopy(const std::string& from, const std::string& to, std::size_t blockSize) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const auto block = std::make_unique_for_overwrite<char[]>(blockSize);
-    bool ok = in >= 0 && out >= 0;
-    for (ssize_t got = 0; ok && (got = ::read(in, block.get(), blockSize)) > 0;) {
-        ok = ::write(out, block.get(), static_cast<std::size_t>(got)) == got;
+namespace {
+
+FileDescriptor OpenOrThrow(const std::string& path, int flags) {
+    FileDescriptor fd(::open(path.c_str(), flags | O_CLOEXEC, 0644));
+    if (!fd.IsOpen()) {
+        throw std::runtime_error("cannot open " + path);
     }
-    ::close(in);
-    ::close(out);
-    if (!ok) {
-        throw std::runtime_error("plain copy failed");
+    return fd;
+}
+
+} // namespace
+
+void PlainCopy(const std::string& from, const std::string& to, std::size_t blockSize) {
+    const FileDescriptor in = OpenOrThrow(from, O_RDONLY);
+    const FileDescriptor out = OpenOrThrow(to, O_WRONLY | O_CREAT | O_TRUNC);
+    const auto block = std::make_unique_for_overwrite<char[]>(blockSize);
+    ssize_t got = 0;
+    while ((got = ::read(in.Get(), block.get(), blockSize)) > 0) {
+        if (::write(out.Get(), block.get(), static_cast<std::size_t>(got)) != got) {
+            throw std::runtime_error("plain copy failed to write");
+        }
+    }
+    if (got < 0) {
+        throw std::runtime_error("plain copy failed to read");
+    }
+}
+
+void InKernelCopy(const std::string& from, const std::string& to) {
+    const FileDescriptor in = OpenOrThrow(from, O_RDONLY);
+    const FileDescriptor out = OpenOrThrow(to, O_WRONLY | O_CREAT | O_TRUNC);
+    // The calls cat makes: sequential reading announced, then as much as one
+    // call takes, until the input is exhausted.
+    (void)::posix_fadvise(in.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    constexpr auto kMostPerCall =
+        static_cast<std::size_t>(std::numeric_limits<ssize_t>::max()) >> 30 << 30;
+    ssize_t copied = 0;
+    while ((copied = ::copy_file_range(in.Get(), nullptr, out.Get(), nullptr, kMostPerCall, 0)) >
+           0) {
+    }
+    if (copied < 0) {
+        throw std::runtime_error("in-kernel copy failed");
     }
 }
 

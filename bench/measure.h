@@ -1,4 +1,4 @@
-// Timing, memory and the plain-copy baseline that the conversions are held to.
+// Timing, memory and the copies that the conversions are held to.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +20,11 @@ Timing Measure(const std::function<void()>& work);
 // The process's peak resident memory so far, in KiB.
 long PeakResidentKib();
 
-// Copies `from` into `to` with read(2) and write(2) of `blockSize` bytes: what
-// the conversions cost at least.
+// The two baselines. PlainCopy copies `from` into `to` with read(2) and
+// write(2) of `blockSize` bytes, as the conversions read and write;
+// InKernelCopy copies it by copy_file_range(2), as cat does here: one pass over
+// the bytes inside the kernel, the floor for any filter.
 void PlainCopy(const std::string& from, const std::string& to, std::size_t blockSize);
+void InKernelCopy(const std::string& from, const std::string& to);
 
 } // namespace bench

@@ -1,6 +1,6 @@
 // libFuzzer target: the block filter against the byte-at-a-time reference.
 // The first byte chooses the block size (small ones put every pattern across a
-// boundary, larger ones run the word-wise stage); every other byte stands for
+// boundary, larger ones run the fast stage); every other byte stands for
 // one of the bytes the modes care about or leave alone.
 #include "filter_harness.h"
 

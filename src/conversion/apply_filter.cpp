@@ -10,15 +10,17 @@
 
 namespace {
 
-// Output is written in whole pages, so that the output file is written at
-// page-aligned offsets as a plain copy would write it; what is left of a page
-// waits in the block for the next one.
 constexpr std::size_t kPageSize = 4096;
 
-// Room before the read area for the output still waiting (under a page) and the
-// bytes of an unfinished pass: a page and the longest pass, in whole pages.
-constexpr std::size_t kHeadroom = 2 * kPageSize;
-static_assert(kHeadroom >= kPageSize + kLongestPass);
+// Output is written in whole units of 64 KiB, so that every write starts at a
+// file offset that is a multiple of 64 KiB, as a plain copy's writes of whole
+// blocks do; what is left of a unit waits in the block for the next one.
+constexpr std::size_t kWriteUnit = 16 * kPageSize;
+
+// Room before the read area for the output still waiting (under a unit) and the
+// bytes of an unfinished pass: a unit and the longest pass, in whole pages.
+constexpr std::size_t kHeadroom = kWriteUnit + kPageSize;
+static_assert(kHeadroom >= kWriteUnit + kLongestPass);
 
 struct PageAlignedDelete {
     void operator()(unsigned char* data) const noexcept {
@@ -71,7 +73,7 @@ void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, Prog
             const BlockResult done = FilterBlock(mode, work, size, inputEnds);
 
             const std::size_t ready = pending + done.produced;
-            const std::size_t written = inputEnds ? ready : ready - ready % kPageSize;
+            const std::size_t written = inputEnds ? ready : ready - ready % kWriteUnit;
             write(waiting, written);
 
             // What waits and what is held move up against the read area again.

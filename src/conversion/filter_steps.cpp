@@ -1,6 +1,6 @@
 #include "conversion/filter_steps.h"
 
-#include "conversion/filter_words.h"
+#include "conversion/fast_stage.h"
 
 #include <cstring>
 
@@ -23,13 +23,14 @@ std::size_t FindNext(const unsigned char* data, std::size_t from, std::size_t si
 
 // Both line-break modes write exactly as many bytes as they read (save the one
 // slack space), so they rewrite the block where it stands. Each block goes
-// first through the fast stage (filter_words.h) and then through the general
+// first through the fast stage (fast_stage.h) and then through the general
 // loop below, which finishes the block: it knows where the block ends and
 // whether the input ends there.
 
 BlockResult RemoveEmptyLinesBlock(unsigned char* data, std::size_t size, bool inputEnds) {
-    BlockResult result;
-    std::size_t at = RemoveEmptyLinesWords(data, size, result);
+    BlockResult result = RemoveEmptyLinesChunks(data, size);
+    std::size_t at = result.consumed;
+    result.produced = 0; // counted from `at` below
     for (;;) {
         const std::size_t cr = FindNext(data, at, size, kCr);
         result.passes += static_cast<std::int64_t>(cr - at);
@@ -74,8 +75,8 @@ BlockResult RemoveEmptyLinesBlock(unsigned char* data, std::size_t size, bool in
 }
 
 BlockResult RemoveFormattingBlock(unsigned char* data, std::size_t size, bool inputEnds) {
-    BlockResult result;
-    std::size_t at = RemoveFormattingWords(data, size, result);
+    BlockResult result = RemoveFormattingChunks(data, size);
+    std::size_t at = result.consumed;
     for (;;) {
         const std::size_t cr = FindNext(data, at, size, kCr);
         result.passes += static_cast<std::int64_t>(cr - at);
@@ -110,9 +111,9 @@ BlockResult RemoveFormattingBlock(unsigned char* data, std::size_t size, bool in
 // Removing "- CR y" shortens the text, so the block is compacted towards its
 // front: `out` trails `at` once the first hyphen has gone.
 BlockResult RemoveHyphensBlock(unsigned char* data, std::size_t size, bool inputEnds) {
-    BlockResult result;
-    std::size_t out = 0;
-    std::size_t at = RemoveHyphensWords(data, size, out, result);
+    BlockResult result = RemoveHyphensChunks(data, size);
+    std::size_t out = result.produced;
+    std::size_t at = result.consumed;
     for (;;) {
         const std::size_t hyphen = FindNext(data, at, size, kHyphen);
         const std::size_t run = hyphen - at;

@@ -54,6 +54,15 @@ inline constexpr std::size_t kLongestPass = 4;
 // it reads (CR y CR at the end of the input) puts its last space there.
 inline constexpr std::size_t kBlockSlack = 1;
 
+// The byte values the modes test, and the LF they write of their own.
+namespace byte_value {
+inline constexpr unsigned char Cr = 13;
+inline constexpr unsigned char Lf = 10;
+inline constexpr unsigned char Tab = 9;
+inline constexpr unsigned char Space = 32;
+inline constexpr unsigned char Hyphen = 45;
+} // namespace byte_value
+
 struct BlockResult {
     std::size_t consumed = 0; // input bytes whose passes completed
     std::size_t produced = 0; // output bytes, now at data[0, produced)

@@ -4,7 +4,7 @@
 #include "byte_notation.h"
 #include "filter_harness.h"
 
-#include "conversion/filter_words.h"
+#include "conversion/fast_stage.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ std::string RandomText(std::mt19937& random, std::size_t maxLength, double plain
     return text;
 }
 
-// Both builds of the fast stage: the processor's best and the plain one.
+// With the fast stage the processor runs, and with the general loop alone.
 class BuildChoice {
 public:
     explicit BuildChoice(FastStageBuild build) { UseFastStageBuild(build); }
@@ -40,8 +40,8 @@ void ExpectAgreementIn(FastStageBuild build, const std::string& input, std::size
         const FilterOutcome got = RealFilter(mode, input, block, sink);
         const FilterOutcome wanted = ReferenceFilter(mode, input);
         ASSERT_EQ(got, wanted) << "input " << Notation(input) << ", block " << block << ", mode "
-                               << static_cast<int>(mode) << ", plain build "
-                               << (build == FastStageBuild::Plain) << "\n got    "
+                               << static_cast<int>(mode) << ", general loop alone "
+                               << (build == FastStageBuild::None) << "\n got    "
                                << Notation(got.output) << "\n wanted " << Notation(wanted.output);
         ASSERT_EQ(sink.breach, "");
         ASSERT_EQ(sink.maximum, static_cast<std::int64_t>(input.size()));
@@ -50,7 +50,7 @@ void ExpectAgreementIn(FastStageBuild build, const std::string& input, std::size
 
 void ExpectAgreement(const std::string& input, std::size_t block) {
     ASSERT_NO_FATAL_FAILURE(ExpectAgreementIn(FastStageBuild::Best, input, block));
-    ASSERT_NO_FATAL_FAILURE(ExpectAgreementIn(FastStageBuild::Plain, input, block));
+    ASSERT_NO_FATAL_FAILURE(ExpectAgreementIn(FastStageBuild::None, input, block));
 }
 
 TEST(Differential, AgreesOnShortTextsInTinyBlocks) {
@@ -62,9 +62,9 @@ TEST(Differential, AgreesOnShortTextsInTinyBlocks) {
     }
 }
 
-// Blocks of more than one 64-byte word, so that the word-wise stage runs, on
+// Blocks of more than one 64-byte chunk, so that the fast stage runs, on
 // texts both dense and sparse in line breaks.
-TEST(Differential, AgreesOnLongTextsInWordSizedBlocks) {
+TEST(Differential, AgreesOnLongTextsInChunkSizedBlocks) {
     std::mt19937 random(1812);
     std::uniform_int_distribution<std::size_t> blockSize(68, 300);
     for (int round = 0; round < 1500; ++round) {
@@ -76,7 +76,7 @@ TEST(Differential, AgreesOnLongTextsInWordSizedBlocks) {
 }
 
 // CR LF text as files hold it: lines of every length (so line breaks fall on
-// every place of a 64-byte word, the last two included), runs of empty lines
+// every place of a 64-byte chunk, the last two included), runs of empty lines
 // (chains of CRs two apart, cut anywhere by block ends), lines opening with a
 // dash, a space or a tab, hyphens at line ends, now and then a bare CR.
 std::string LineText(std::mt19937& random, std::size_t lines) {
@@ -107,20 +107,20 @@ std::string LineText(std::mt19937& random, std::size_t lines) {
     return text;
 }
 
-TEST(Differential, AgreesOnLineTextAcrossWordsAndBlocks) {
+TEST(Differential, AgreesOnLineTextAcrossChunksAndBlocks) {
     std::mt19937 random(64);
     std::uniform_int_distribution<std::size_t> blockSize(60, 200);
     for (int round = 0; round < 600; ++round) {
         const std::string input = LineText(random, 40);
         ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, blockSize(random)));
-        // Blocks of whole words and a byte or two off, so that a block's end
-        // meets a word's last bytes.
+        // Blocks of whole chunks and a byte or two off, so that a block's end
+        // meets a chunk's last bytes.
         ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 128 + round % 5));
         ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
     }
 }
 
-// Long line text in large blocks: hundreds of words with empty lines in one
+// Long line text in large blocks: hundreds of chunks with empty lines in one
 // block, so that whatever the fast stage keeps per block to finish later
 // fills up and is finished part way too.
 TEST(Differential, AgreesOnLongLineTextInLargeBlocks) {
@@ -133,10 +133,10 @@ TEST(Differential, AgreesOnLongLineTextInLargeBlocks) {
 }
 
 // Runs of one to five empty lines after a line of every length, so that the
-// run starts, and its last line break stands, on every place of a 64-byte word
-// (the last two and the next word's first included), and is cut by a block end
+// run starts, and its last line break stands, on every place of a 64-byte chunk
+// (the last two and the next chunk's first included), and is cut by a block end
 // anywhere near it.
-TEST(Differential, AgreesOnRunsOfEmptyLinesAtEveryPlaceOfAWord) {
+TEST(Differential, AgreesOnRunsOfEmptyLinesAtEveryPlaceOfAChunk) {
     for (std::size_t lineLength = 0; lineLength < 140; ++lineLength) {
         for (std::size_t emptyLines = 1; emptyLines <= 5; ++emptyLines) {
             std::string input = std::string(lineLength, 'a') + "\r\n";

@@ -1,0 +1,540 @@
+// The fast stage of the block filter (fast_stage.h): the 64-byte chunks at the
+// front of a block, done by the bit masks of their CRs (RemoveEmptyLines,
+// RemoveFormatting) or hyphens (RemoveHyphens) rather than one pass at a time.
+// It writes what the passes of filter_steps.h write and counts them as the
+// general loop of filter_steps.cpp would, which then finishes the block.
+//
+//   Entry assumptions:
+//
+//     data[0] is a pass boundary: the bytes of a pass left unfinished by the
+//       block before are handed in again from its first byte.
+//     data[0, size) may be read and written, and nothing outside it: a chunk at
+//       `base` is taken only while base + 64 + kLongestPass <= size
+//       (ChunkFits), so the loads of a chunk one and two bytes further on stay
+//       inside the block, and every pass that starts in a chunk sees all its
+//       bytes; RemoveHyphens checks its further loads against `size`.
+//     the processor has AVX2, BMI1, BMI2, LZCNT and POPCNT (asked once, at
+//       the bottom of this file; without them no stage runs).
+//     `size` is anything: a block too short for one chunk is left to the
+//       general loop untouched.
+//
+//   On return, with r the BlockResult:
+//
+//     r.consumed <= size is a pass boundary: the next pass starts there.
+//     every pass before r.consumed is complete and r.passes counts them.
+//     data[0, r.produced) holds their output. The line-break modes rewrite
+//       in place (r.produced == r.consumed); RemoveHyphens moves the kept bytes
+//       towards data[0] (r.produced <= r.consumed, and the bytes between are
+//       left over).
+//     data[r.consumed, size) is the input as it was handed in.
+//
+//   Notes:
+//
+//   - A chunk's passes follow from its masks: in the line-break modes from the
+//     CRs (the pass rules and a worked example stand before UnsettledByPairs),
+//     in RemoveHyphens from the hyphens and the hyphens followed by a CR. A
+//     chunk whose masks do not settle its passes (two CRs side by side, long
+//     runs of empty lines, "- -", "- CR y" more than once, ...) is walked pass
+//     by pass, still by its masks: slower, rare in text, and as exact.
+//   - A pass may reach up to three bytes into the next chunk; `at` (where the
+//     next pass starts) then lies inside it, and that chunk's mask is cut
+//     from there (FromNextPass).
+//   - Passes are counted per chunk from bit counts, not one at a time: as the
+//     bytes covered less what passes of several bytes save (a pass of n bytes
+//     saves n - 1).
+//   - Every helper below is always inlined into the stage that calls it, and
+//     must stay so. The stages carry the target instructions
+//     (MORVANEX_FAST_TARGET), and so do the helpers that use vector registers
+//     (MORVANEX_CHUNK_CODE: the intrinsics need it). The bit helpers do not:
+//     they take the stage's instructions by being inlined into it. Out of
+//     line, one would be built for the plain x86-64 processor, where
+//     std::popcount is a library call (GCC) or a dozen instructions (clang)
+//     and every bit scan first tests for zero; and it would cost a call per
+//     chunk besides, more than the few instructions most helpers are.
+#include "conversion/fast_stage.h"
+
+#include "conversion/chunk_bytes.h"
+
+#if MORVANEX_HAS_FAST_STAGE
+#include <cpuid.h>
+#endif
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+FastStageBuild chosenBuild = FastStageBuild::Best;
+
+} // namespace
+
+void UseFastStageBuild(FastStageBuild build) noexcept {
+    chosenBuild = build;
+}
+
+#if MORVANEX_HAS_FAST_STAGE
+
+#define MORVANEX_INLINE [[gnu::always_inline]] inline
+
+namespace {
+
+using namespace byte_value;
+
+// Whether the chunk at `base` may be taken: every pass starting in it sees its
+// longest pattern within the block.
+MORVANEX_INLINE bool ChunkFits(std::size_t base, std::size_t size) {
+    return base + kChunkSize + kLongestPass <= size;
+}
+
+// ---- The line-break modes: passes from the CRs ----
+//
+// A chunk's CRs "settle by pairs" when no CR stands right after another and no
+// run of CRs two bytes apart (CR LF CR LF ...) is longer than three: line
+// breaks and up to two empty lines, as text mostly has them. Then, from a pass
+// boundary on, each CR either starts a pass (CR y z, CR y CR w) or is the byte
+// two on in the pass of the CR before, and which follows from the mask by
+// shifts:
+//
+//   - a CR starts a pass unless a CR stands two bytes before it and none four
+//     bytes before (PassStartsByPairs): in a run of CRs two apart, the first
+//     starts a pass, which takes the second as the byte two on; the pass after
+//     starts on that CR's LF, so the third CR starts a pass again;
+//   - a CR that starts no pass is an empty line's CR right after a line break
+//     (EmptiedByPairs): RemoveEmptyLines blanks it and its LF, RemoveFormatting
+//     writes it unexamined.
+//
+// Worked example: A CR LF CR LF CR LF B, bytes 0 to 7, with bit i for byte i
+// (so a shift up by n moves each CR n bytes later in the text):
+//
+//                        A  CR LF CR LF CR LF B
+//   crs                  0  1  0  1  0  1  0  0
+//   crs << 2             0  0  0  1  0  1  0  1
+//   crs << 4             0  0  0  0  0  1  0  1
+//   crs & crs << 1       0  0  0  0  0  0  0  0   no CR after a CR
+//   two = crs & crs << 2 0  0  0  1  0  1  0  0   runs two apart...
+//   two & two << 4       0  0  0  0  0  0  0  0   ...none longer than three: settled
+//   starts               0  1  0  0  0  1  0  0   crs & ~(crs << 2 & ~(crs << 4))
+//   emptied              0  0  0  1  0  0  0  0   crs & crs << 2 & ~(crs << 4)
+//
+// RemoveEmptyLines: passes A, CR LF CR LF (the empty line's CR LF becomes
+// SP SP), CR LF B give A CR LF SP SP CR LF B; 3 passes = 8 bytes less 2 per CR,
+// 1 less per emptied CR (8 - (2 * 3 - 1)). RemoveFormatting: passes A, CR LF CR
+// (the CR before a CR: SP SP), LF, CR LF B (SP SP) give A SP SP CR LF SP SP B;
+// 4 passes = 8 bytes less 2 per start (8 - 2 * 2).
+
+// Nonzero unless the CRs `crs` settle by pairs.
+MORVANEX_INLINE std::uint64_t UnsettledByPairs(std::uint64_t crs) {
+    const std::uint64_t twoApart = crs & (crs << 2);
+    return (crs & (crs << 1)) | (twoApart & (twoApart << 4));
+}
+
+// Of CRs that settle by pairs, from a pass boundary on, those that start a pass.
+MORVANEX_INLINE std::uint64_t PassStartsByPairs(std::uint64_t crs) {
+    return crs & ~((crs << 2) & ~(crs << 4));
+}
+
+// Of CRs that settle by pairs, those of an empty line right after a line break.
+MORVANEX_INLINE std::uint64_t EmptiedByPairs(std::uint64_t crs) {
+    return crs & (crs << 2) & ~(crs << 4);
+}
+
+// Where the passes of a chunk whose CRs `starts` all start passes of three
+// bytes end: at the chunk's end, or past it when its last CR needs the next
+// chunk's bytes.
+MORVANEX_INLINE std::size_t EndOfSpacedChunk(std::size_t base, std::uint64_t starts) {
+    const std::size_t overhang = starts >> 63 ? 2 : (starts >> 62 & 1); // a CR in the last two
+    return base + kChunkSize + overhang;
+}
+
+// The bits of `mask` from where the next pass starts, `at`: a pass of the chunk
+// before may reach a few bytes into this one. Rare, so taken by a branch: the
+// common chunk then waits for nothing from the chunk before it (a conditional
+// move would chain every chunk's masks to the last one's passes).
+MORVANEX_INLINE std::uint64_t FromNextPass(std::uint64_t mask, std::size_t base, std::size_t at) {
+    if (at > base) {
+        return MaskFrom(mask, at - base);
+    }
+    return mask;
+}
+
+constexpr unsigned char kTwoSpaces[2] = {Space, Space};
+
+// Turns each CR of `emptied` and the byte after it into two spaces.
+MORVANEX_INLINE void BlankEmptyLines(unsigned char* chunk, std::uint64_t emptied) {
+    for (; emptied != 0; emptied &= emptied - 1) {
+        std::memcpy(chunk + std::countr_zero(emptied), kTwoSpaces, 2);
+    }
+}
+
+// A chunk's empty lines to blank: its offset and their CRs.
+struct EmptiedChunk {
+    std::size_t base;
+    std::uint64_t emptied;
+};
+
+// Blanks the chunks noted in pending[0, count) and empties the list.
+MORVANEX_INLINE void BlankPending(unsigned char* data, EmptiedChunk* pending, std::size_t& count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        BlankEmptyLines(data + pending[i].base, pending[i].emptied);
+    }
+    count = 0;
+}
+
+// RemoveEmptyLines for a settled chunk (at `base`) with a CR in its last two
+// bytes: the pass of that CR may reach into the next chunk. Returns where the
+// next pass starts.
+MORVANEX_INLINE std::size_t EmptyLinesLastPass(unsigned char* data, std::size_t base,
+                                               std::uint64_t crs, std::uint64_t emptied,
+                                               std::uint64_t& saved) {
+    const std::size_t offset = kChunkSize - 1 - static_cast<std::size_t>(std::countl_zero(crs));
+    const std::size_t last = base + offset;
+    if ((emptied >> offset & 1) != 0) {
+        return std::max(base + kChunkSize, last + 2); // CR y CR w, its w maybe past the chunk
+    }
+    if (data[last + 2] == Cr) { // CR y CR w: the empty line lies in the next chunk
+        std::memcpy(data + last + 2, kTwoSpaces, 2);
+        ++saved;
+        return last + 4;
+    }
+    return last + 3;
+}
+
+// RemoveEmptyLines over a chunk whose CRs do not settle by pairs, one pass at
+// a time from `at`; returns where the passes of its CRs end.
+MORVANEX_INLINE std::size_t WalkEmptyLinesChunk(unsigned char* data, std::size_t base,
+                                                std::uint64_t crs, std::size_t at,
+                                                std::uint64_t& saved) {
+    while (crs != 0) {
+        const std::size_t cr = base + static_cast<std::size_t>(std::countr_zero(crs));
+        // CR y CR w (the empty line's break) or CR y z.
+        if (data[cr + 2] == Cr) {
+            std::memcpy(data + cr + 2, kTwoSpaces, 2);
+            saved += 3;
+            at = cr + 4;
+        } else {
+            saved += 2;
+            at = cr + 3;
+        }
+        crs = MaskFrom(crs, at - base);
+    }
+    return at;
+}
+
+// What RemoveFormatting writes for CR y, by the byte z after them: CR LF before
+// "-", a space or a tab, two spaces before anything else.
+struct JoinTable {
+    std::array<unsigned char, 256> first{};
+    std::array<unsigned char, 256> second{};
+};
+
+constexpr JoinTable MakeJoinTable() {
+    JoinTable table;
+    table.first.fill(Space);
+    table.second.fill(Space);
+    for (const unsigned char keeps : {Hyphen, Space, Tab}) {
+        table.first[keeps] = Cr;
+        table.second[keeps] = Lf;
+    }
+    return table;
+}
+
+constexpr JoinTable kJoin = MakeJoinTable();
+
+MORVANEX_INLINE void JoinAt(unsigned char* data, std::size_t cr) {
+    const unsigned char next = data[cr + 2];
+    data[cr] = kJoin.first[next];
+    data[cr + 1] = kJoin.second[next];
+}
+
+// RemoveFormatting over a chunk whose CRs do not settle by pairs, one pass at a
+// time from its first CR that starts one; returns where the passes of its CRs end.
+MORVANEX_INLINE std::size_t WalkFormattingChunk(unsigned char* data, std::size_t base,
+                                                std::uint64_t crs, std::uint64_t& saved) {
+    std::size_t at = base;
+    while (crs != 0) {
+        const std::size_t cr = base + static_cast<std::size_t>(std::countr_zero(crs));
+        JoinAt(data, cr);
+        saved += 2;
+        at = cr + 3;
+        crs = MaskFrom(crs, at - base);
+    }
+    return at;
+}
+
+// Of 32 bytes, those that are "-", a space or a tab: a table by the low four
+// bits holds the one such byte with those bits (0x20, 0x09, 0x2D) and, at
+// every other place, 0, whose low bits differ from the place's; a byte with
+// the top bit set looks up 0 and is none of them either.
+MORVANEX_CHUNK_CODE __m256i KeepsBreak(__m256i bytes) {
+    const __m256i table =
+        _mm256_setr_epi8(Space, 0, 0, 0, 0, 0, 0, 0, 0, Tab, 0, 0, 0, Hyphen, 0, 0, Space, 0, 0, 0,
+                         0, 0, 0, 0, 0, Tab, 0, 0, 0, Hyphen, 0, 0);
+    return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, bytes), bytes);
+}
+
+// The 32 bits of `bits` as 32 bytes, all ones where the bit is set: each byte
+// takes the mask byte holding its bit and keeps that bit alone.
+MORVANEX_CHUNK_CODE __m256i BytesOfBits(std::uint32_t bits) {
+    const __m256i spread =
+        _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(bits)),
+                            _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
+                                             2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
+    const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+    return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
+}
+
+// RemoveFormatting over a settled chunk whose passes start at its first byte,
+// 32 bytes at a time and without a branch: a CR of `starts` becomes CR or a
+// space and the byte after it LF or a space, by whether the byte two after the
+// CR keeps the break; every other byte, the CR of an empty line included,
+// stays. The chunk's first byte follows no CR of a pass (that pass would reach
+// into the chunk), and no two CRs that start passes stand within two bytes, so
+// the choices never overlap and each looks at a byte as read. The LF of a CR
+// standing last lies in the next chunk: done apart.
+MORVANEX_CHUNK_CODE void JoinSpacedChunk(unsigned char* chunk, std::uint64_t starts) {
+    const __m256i cr = _mm256_set1_epi8(Cr);
+    const __m256i lf = _mm256_set1_epi8(Lf);
+    const __m256i space = _mm256_set1_epi8(Space);
+    __m256i crsBefore = _mm256_setzero_si256();
+    for (std::size_t half = 0; half < kChunkSize; half += 32) {
+        unsigned char* const at = chunk + half;
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+        const __m256i afterNext = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 2));
+        const __m256i isCr = BytesOfBits(static_cast<std::uint32_t>(starts >> half));
+        // isCr moved up by one byte, across the two 128-bit lanes.
+        const __m256i followsCr =
+            _mm256_alignr_epi8(isCr, _mm256_permute2x128_si256(crsBefore, isCr, 0x21), 15);
+        const __m256i forCr = _mm256_blendv_epi8(space, cr, KeepsBreak(afterNext));
+        const __m256i forLf = _mm256_blendv_epi8(space, lf, KeepsBreak(next));
+        const __m256i joined =
+            _mm256_blendv_epi8(_mm256_blendv_epi8(bytes, forCr, isCr), forLf, followsCr);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), joined);
+        crsBefore = isCr;
+    }
+    if (starts >> 63 != 0) {
+        JoinAt(chunk, kChunkSize - 1);
+    }
+}
+
+[[MORVANEX_FAST_TARGET]] BlockResult EmptyLinesChunks(unsigned char* data, std::size_t size) {
+    std::size_t at = 0;
+    // Passes are counted as the bytes they cover less what passes of several
+    // bytes save: two for CR y z, three for CR y CR w. A local: stores through
+    // `data` could alias a counter held in memory.
+    std::uint64_t saved = 0;
+    // Chunks with empty lines to blank, blanked a batch at a time: no branch per
+    // chunk on whether it has one. Blanking waits safely, as no later pass looks
+    // at those bytes.
+    std::array<EmptiedChunk, 64> pending;
+    std::size_t pendingCount = 0;
+    for (std::size_t base = 0; ChunkFits(base, size); base += kChunkSize) {
+        const std::uint64_t crs = FromNextPass(ChunkMask(data + base, Cr), base, at);
+        if (UnsettledByPairs(crs) != 0) {
+            at = std::max(WalkEmptyLinesChunk(data, base, crs, at, saved), base + kChunkSize);
+            continue;
+        }
+        const std::uint64_t emptied = EmptiedByPairs(crs);
+        saved += 2 * static_cast<std::uint64_t>(std::popcount(crs)) -
+                 static_cast<std::uint64_t>(std::popcount(emptied));
+        pending[pendingCount] = {base, emptied};
+        pendingCount += emptied != 0;
+        if (pendingCount == pending.size()) {
+            BlankPending(data, pending.data(), pendingCount);
+        }
+        at = base + kChunkSize;
+        if (crs >> 62 != 0) {
+            at = EmptyLinesLastPass(data, base, crs, emptied, saved);
+        }
+    }
+    BlankPending(data, pending.data(), pendingCount);
+    return {at, at, static_cast<std::int64_t>(at - saved)};
+}
+
+[[MORVANEX_FAST_TARGET]] BlockResult FormattingChunks(unsigned char* data, std::size_t size) {
+    std::size_t at = 0;
+    std::uint64_t saved = 0; // as in EmptyLinesChunks; CR y z saves two
+    for (std::size_t base = 0; ChunkFits(base, size); base += kChunkSize) {
+        const std::uint64_t crs = FromNextPass(ChunkMask(data + base, Cr), base, at);
+        if (UnsettledByPairs(crs) != 0) {
+            at = std::max(WalkFormattingChunk(data, base, crs, saved), base + kChunkSize);
+            continue;
+        }
+        const std::uint64_t starts = PassStartsByPairs(crs);
+        JoinSpacedChunk(data + base, starts);
+        saved += 2 * static_cast<std::uint64_t>(std::popcount(starts));
+        at = EndOfSpacedChunk(base, starts);
+    }
+    return {at, at, static_cast<std::int64_t>(at - saved)};
+}
+
+// ---- RemoveHyphens: passes from the hyphens ----
+
+// The hyphens that start passes, from a pass boundary on, one pass at a time.
+MORVANEX_INLINE std::uint64_t HyphenPassStarts(std::uint64_t hyphens, std::uint64_t crAfter) {
+    std::uint64_t starts = 0;
+    while (hyphens != 0) {
+        const auto hyphen = static_cast<std::size_t>(std::countr_zero(hyphens));
+        starts |= std::uint64_t{1} << hyphen;
+        hyphens = MaskFrom(hyphens, hyphen + 2 + (crAfter >> hyphen & 1));
+    }
+    return starts;
+}
+
+// Writes the bytes of the chunk at data[base] that `removed` leaves to
+// data[out], one at a time: the rare chunk that cannot be spliced in registers.
+std::size_t KeepUnremovedBytes(unsigned char* data, std::size_t base, std::size_t out,
+                               std::uint64_t removed) {
+    for (std::size_t i = 0; i < kChunkSize; ++i) {
+        if ((removed >> i & 1) == 0) {
+            data[out++] = data[base + i];
+        }
+    }
+    return out;
+}
+
+// Writes the bytes of `chunk` (read at data[base]) that `removed` leaves to
+// data[out] and returns where the output then ends. Each run of removed bytes
+// is closed by splicing in the chunk read again that many bytes further on, and
+// the chunk goes out in one 64-byte store: past its kept bytes that store
+// writes bytes the next chunks overwrite, and as out <= base it never reaches
+// the next chunk. A splice that would read past the block (long runs, near its
+// end) makes the chunk go byte by byte instead.
+MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(unsigned char* data, std::size_t size,
+                                              std::size_t base, std::size_t out,
+                                              const ChunkBytes& chunk, std::uint64_t removed) {
+    ChunkBytes kept = chunk;
+    std::size_t shift = 0;
+    for (std::uint64_t rest = removed; rest != 0;) {
+        const auto start = static_cast<std::size_t>(std::countr_zero(rest));
+        const auto length = static_cast<std::size_t>(std::countr_one(rest >> start));
+        const std::size_t from = start - shift;
+        shift += length;
+        rest = MaskFrom(rest, start + length);
+        if (start + length == kChunkSize) {
+            break; // the run ends the chunk: nothing follows to splice in
+        }
+        if (base + shift + kChunkSize > size) {
+            return KeepUnremovedBytes(data, base, out, removed);
+        }
+        kept = kept.Splice(ChunkBytes::Load(data + base + shift), from);
+    }
+    kept.Store(data + out);
+    return out + kChunkSize - shift;
+}
+
+// Only "- CR y" changes the text. Each chunk goes down to the output's end in
+// one store, without a branch in the common case: a chunk whose hyphens all
+// start passes (none stands right after another or two bytes after a
+// "- CR"), with at most one "- CR y", none of the chunk before reaching into
+// it and none in its last two bytes, takes its passes from the hyphen and CR
+// masks and has its "- CR y" spliced out in registers. Other chunks, rare in
+// text, are walked pass by pass.
+[[MORVANEX_FAST_TARGET]] BlockResult HyphensChunks(unsigned char* data, std::size_t size) {
+    unsigned char* kept = data;    // where the output ends
+    std::int64_t hyphenPasses = 0; // passes that start on a hyphen
+    std::uint64_t starts = 0;      // of the chunk before, the hyphens that start passes
+    std::uint64_t removals = 0;    // and those of them followed by a CR
+    unsigned char* chunk = data;
+    if (ChunkFits(0, size)) {
+        unsigned char* const last = data + (size - kChunkSize - kLongestPass);
+        for (; chunk <= last; chunk += kChunkSize) {
+            const ChunkBytes bytes = ChunkBytes::Load(chunk);
+            const ChunkBytes next = ChunkBytes::Load(chunk + 1);
+            const std::uint64_t hyphens = bytes.Match(Hyphen);
+            const std::uint64_t removing = bytes.MatchWith(Hyphen, next, Cr);
+            // (Bitwise, not short-circuit: one branch, rarely taken.)
+            const std::uint64_t walked = (hyphens & ((hyphens << 1) | (removing << 2))) |
+                                         (removing & (removing - 1)) | (starts >> 62);
+            if (walked == 0) {
+                // The one "- CR y" (cut at the chunk's end) from `from` on, `count`
+                // bytes; with none, `from` is 64 and nothing is spliced out.
+                const auto from = static_cast<std::size_t>(std::countr_zero(removing));
+                const auto count = static_cast<std::size_t>(std::popcount(removing * 7));
+                bytes.Splice(ChunkBytes::Load(chunk + count), from).Store(kept);
+                kept += kChunkSize - count;
+                starts = hyphens;
+                removals = removing;
+            } else {
+                const std::uint64_t skipped = starts >> 63 | removals >> 62;
+                const std::uint64_t carried = removals >> 62 | removals >> 63;
+                const std::uint64_t crAfter = next.Match(Cr);
+                starts = HyphenPassStarts(hyphens & ~skipped, crAfter);
+                removals = starts & crAfter;
+                const auto base = static_cast<std::size_t>(chunk - data);
+                kept = data + KeepUnremoved(data, size, base, static_cast<std::size_t>(kept - data),
+                                            bytes, carried | removals * 7);
+            }
+            hyphenPasses += std::popcount(starts);
+        }
+    }
+    // Each pass takes one byte up to `at`, a hyphen's one more, a "- CR y"
+    // two more; the last chunk's last pass may end past it.
+    const auto base = static_cast<std::size_t>(chunk - data);
+    const std::uint64_t skipped = starts >> 63 | removals >> 62;
+    const std::uint64_t carried = removals >> 62 | removals >> 63;
+    const std::size_t at = base + static_cast<std::size_t>(std::bit_width(skipped));
+    const std::size_t removedBytes =
+        static_cast<std::size_t>(chunk - kept) + static_cast<std::size_t>(std::popcount(carried));
+    const std::int64_t passes =
+        static_cast<std::int64_t>(at) - hyphenPasses - static_cast<std::int64_t>(removedBytes / 3);
+    // The z of a "- z" whose hyphen ends the last chunk goes down too; the
+    // plain bytes after are left to the general loop.
+    if ((skipped & ~carried & 1) != 0) {
+        *kept++ = data[base];
+    }
+    return {at, static_cast<std::size_t>(kept - data), passes};
+}
+
+// Whether this processor has every instruction the stages are built for.
+bool ProcessorRunsStage() {
+    static const bool runs = [] {
+        __builtin_cpu_init();
+        unsigned eax = 0;
+        unsigned ebx = 0;
+        unsigned ecx = 0;
+        unsigned edx = 0;
+        const bool lzcnt =
+            __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_LZCNT) != 0;
+        return lzcnt && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+    }();
+    return runs;
+}
+
+bool StageRuns() {
+    return chosenBuild == FastStageBuild::Best && ProcessorRunsStage();
+}
+
+} // namespace
+
+BlockResult RemoveEmptyLinesChunks(unsigned char* data, std::size_t size) {
+    return StageRuns() ? EmptyLinesChunks(data, size) : BlockResult{};
+}
+
+BlockResult RemoveFormattingChunks(unsigned char* data, std::size_t size) {
+    return StageRuns() ? FormattingChunks(data, size) : BlockResult{};
+}
+
+BlockResult RemoveHyphensChunks(unsigned char* data, std::size_t size) {
+    return StageRuns() ? HyphensChunks(data, size) : BlockResult{};
+}
+
+#else
+
+BlockResult RemoveEmptyLinesChunks(unsigned char*, std::size_t) {
+    return {};
+}
+
+BlockResult RemoveFormattingChunks(unsigned char*, std::size_t) {
+    return {};
+}
+
+BlockResult RemoveHyphensChunks(unsigned char*, std::size_t) {
+    return {};
+}
+
+#endif
