@@ -1,9 +1,7 @@
 #include "controls/application.h"
 
-#include "controls/application_title.h"
-#include "controls/error_box_text.h"
-#include "controls/local_string.h"
 #include "controls/message_box.h"
+#include "controls/path_text.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -30,6 +28,27 @@ int ShowModalBox(QMessageBox::Icon icon, const QString& caption, const QString& 
     return chosen;
 }
 } // namespace
+
+QString ApplicationTitleFromExeName(const QString& exePath) {
+    QString name = exePath.mid(exePath.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        name.truncate(dot);
+    }
+    if (name.isEmpty()) {
+        return name;
+    }
+    // The first character may be a surrogate pair; keep it whole.
+    const qsizetype firstLength = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
+    return name.left(firstLength) + name.mid(firstLength).toLower();
+}
+
+std::string ErrorBoxText(std::string message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+        message += '.';
+    }
+    return message;
+}
 
 TApplication::TApplication()
     : title_(ApplicationTitleFromExeName(QCoreApplication::applicationFilePath())) {

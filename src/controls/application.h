@@ -7,7 +7,18 @@
 #include <QString>
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
+
+// The application title from the executable's file name: drops the directory,
+// cuts the name at its first "." and lower-cases every character after the
+// first ("/opt/CONVERT.EXE" gives "Convert").
+QString ApplicationTitleFromExeName(const QString& exePath);
+
+// The text an error box shows for a failure's message: "." appended when the
+// message is not empty and its last byte is greater than "." (46), so that
+// "File not found" becomes "File not found.", while "Done." or "Stop!" stay.
+std::string ErrorBoxText(std::string message);
 
 class TApplication {
 public:

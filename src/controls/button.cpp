@@ -1,15 +1,15 @@
 #include "controls/button.h"
 
 #include "controls/arrow_navigation.h"
-#include "controls/event_dispatch.h"
 #include "controls/form.h"
+#include "controls/notify_event.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 TButton::TButton(TForm& owner)
-    : QPushButton(owner.Canvas())
+    : TControl(owner.Canvas())
     , owner_(owner) {
     // Click focus is given at the press, before the button sees it.
     setFocusPolicy(Qt::StrongFocus);

@@ -2,13 +2,14 @@
 // as a click); arrow keys on it move the focus to its tab-order neighbours.
 #pragma once
 
+#include "controls/control.h"
 #include "controls/notify_event.h"
 
 #include <QPushButton>
 
 class TForm;
 
-class TButton : public QPushButton {
+class TButton : public TControl<QPushButton> {
     Q_OBJECT
 public:
     explicit TButton(TForm& owner);
@@ -16,9 +17,6 @@ public:
     TNotifyEvent OnEnter;
     TNotifyEvent OnClick;
 
-    void SetBounds(int left, int top, int width, int height) {
-        setGeometry(left, top, width, height);
-    }
     void SetCaption(const QString& caption) { setText(caption); }
     QString Caption() const { return text(); }
 

@@ -1,6 +1,6 @@
 #include "controls/directory_entries.h"
 
-#include "controls/local_string.h"
+#include "controls/path_text.h"
 
 #include <algorithm>
 #include <dirent.h>

@@ -1,11 +1,9 @@
 #include "controls/directory_list_box.h"
 
-#include "controls/current_directory.h"
 #include "controls/directory_entries.h"
-#include "controls/event_dispatch.h"
 #include "controls/form.h"
-#include "controls/list_entry_delegate.h"
-#include "controls/local_string.h"
+#include "controls/notify_event.h"
+#include "controls/path_text.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -17,26 +15,12 @@ namespace {
 // The entry's path, the text that EncodeName turns into its bytes; the item
 // shows its name with U+FFFD for each undecodable byte.
 constexpr int kPathRole = Qt::UserRole;
-
-QString ChildPath(const QString& directory, const QString& name) {
-    return directory.endsWith(QLatin1Char('/')) ? directory + name
-                                                : directory + QLatin1Char('/') + name;
-}
 } // namespace
 
 TDirectoryListBox::TDirectoryListBox(TForm& owner)
-    : QListWidget(owner.Canvas())
+    : TListBox(owner)
     , directory_(CurrentDirectory()) {
-    setFocusPolicy(Qt::StrongFocus);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(true);
-    owner.RegisterControl(*this, &OnEnter);
     Rebuild();
-}
-
-void TDirectoryListBox::SetItemHeight(int height) {
-    setItemDelegate(new ListEntryDelegate(height, this));
 }
 
 QString TDirectoryListBox::EntryPath(int row) const {

@@ -9,25 +9,18 @@
 // full path; the list describes itself by its directory.
 #pragma once
 
+#include "controls/list_box.h"
 #include "controls/notify_event.h"
-
-#include <QListWidget>
 
 class TForm;
 
-class TDirectoryListBox : public QListWidget {
+class TDirectoryListBox : public TListBox {
     Q_OBJECT
 public:
     // Starts in the process's current directory.
     explicit TDirectoryListBox(TForm& owner);
 
-    TNotifyEvent OnEnter;
     TNotifyEvent OnChange;
-
-    void SetBounds(int left, int top, int width, int height) {
-        setGeometry(left, top, width, height);
-    }
-    void SetItemHeight(int height);
 
     // No trailing "/" except at the root.
     const QString& Directory() const noexcept { return directory_; }

@@ -1,6 +1,6 @@
 #include "controls/dropped_files.h"
 
-#include "controls/local_string.h"
+#include "controls/path_text.h"
 
 #include <QMimeData>
 #include <QUrl>

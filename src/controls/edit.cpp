@@ -3,7 +3,7 @@
 #include "controls/form.h"
 
 TEdit::TEdit(TForm& owner)
-    : QLineEdit(owner.Canvas()) {
+    : TControl(owner.Canvas()) {
     setFocusPolicy(Qt::StrongFocus);
     owner.RegisterControl(*this, &OnEnter);
 }

@@ -1,11 +1,9 @@
 #include "controls/file_list_box.h"
 
-#include "controls/current_directory.h"
 #include "controls/directory_entries.h"
-#include "controls/event_dispatch.h"
 #include "controls/form.h"
-#include "controls/list_entry_delegate.h"
-#include "controls/local_string.h"
+#include "controls/notify_event.h"
+#include "controls/path_text.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -19,20 +17,11 @@ constexpr int kNameRole = Qt::UserRole;
 } // namespace
 
 TFileListBox::TFileListBox(TForm& owner)
-    : QListWidget(owner.Canvas())
+    : TListBox(owner)
     , directory_(CurrentDirectory())
     , mask_(QStringLiteral("*")) {
-    setFocusPolicy(Qt::StrongFocus);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(true);
-    owner.RegisterControl(*this, &OnEnter);
     clock_.start();
     Read();
-}
-
-void TFileListBox::SetItemHeight(int height) {
-    setItemDelegate(new ListEntryDelegate(height, this));
 }
 
 void TFileListBox::ApplyDirectory(const QString& path) {
@@ -77,8 +66,7 @@ QString TFileListBox::FileName() const {
     if (name.isEmpty()) {
         return name;
     }
-    return directory_.endsWith(QLatin1Char('/')) ? directory_ + name
-                                                 : directory_ + QLatin1Char('/') + name;
+    return ChildPath(directory_, name);
 }
 
 void TFileListBox::Read() {

@@ -7,27 +7,21 @@
 // included. For assistive technology the list describes itself by its directory.
 #pragma once
 
+#include "controls/list_box.h"
 #include "controls/notify_event.h"
 #include "controls/type_ahead.h"
 
 #include <QElapsedTimer>
-#include <QListWidget>
 
 class TForm;
 
-class TFileListBox : public QListWidget {
+class TFileListBox : public TListBox {
     Q_OBJECT
 public:
     // Starts in the process's current directory with the mask "*".
     explicit TFileListBox(TForm& owner);
 
-    TNotifyEvent OnEnter;
     TNotifyEvent OnClick;
-
-    void SetBounds(int left, int top, int width, int height) {
-        setGeometry(left, top, width, height);
-    }
-    void SetItemHeight(int height);
 
     const QString& Directory() const noexcept { return directory_; }
     // Makes `path` the list's and the process's current directory and lists it

@@ -1,8 +1,8 @@
 #include "controls/form.h"
 
 #include "controls/dropped_files.h"
-#include "controls/event_dispatch.h"
 #include "controls/form_canvas.h"
+#include "controls/notify_event.h"
 #include "controls/screen_placement.h"
 #include "controls/user_input_blocker.h"
 

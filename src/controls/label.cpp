@@ -3,7 +3,7 @@
 #include "controls/form.h"
 
 TLabel::TLabel(TForm& owner)
-    : QLabel(owner.Canvas()) {
+    : TControl(owner.Canvas()) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFocusPolicy(Qt::NoFocus);
     setTextFormat(Qt::PlainText);

@@ -1,18 +1,16 @@
 // A caption at a fixed place; takes no focus.
 #pragma once
 
+#include "controls/control.h"
 #include <QLabel>
 
 class TForm;
 
-class TLabel : public QLabel {
+class TLabel : public TControl<QLabel> {
     Q_OBJECT
 public:
     explicit TLabel(TForm& owner);
 
-    void SetBounds(int left, int top, int width, int height) {
-        setGeometry(left, top, width, height);
-    }
     void SetCaption(const QString& caption) { setText(caption); }
     QString Caption() const { return text(); }
 };

@@ -1,7 +1,16 @@
-// The event type of the control layer: a form assigns one of its own handler
-// methods to a control's event member; the control calls it through DispatchEvent.
+// The event type of the control layer and the single point through which every
+// event handler runs: a form assigns one of its own handler methods to a
+// control's event member; the control calls it through DispatchEvent.
 #pragma once
 
 #include <functional>
 
 using TNotifyEvent = std::function<void()>;
+
+// Runs `handler` (if one is assigned). Whatever leaves it goes to the
+// application's top-level handler, so that no exception ever crosses Qt's code.
+void DispatchEvent(const TNotifyEvent& handler) noexcept;
+
+// Runs `action` once no event handler runs any more (the outermost one has
+// returned, its error box included); at once when none runs.
+void AfterEventHandlers(std::function<void()> action);

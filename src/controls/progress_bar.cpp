@@ -7,7 +7,7 @@
 #include <algorithm>
 
 TProgressBar::TProgressBar(TForm& owner)
-    : QProgressBar(owner.Canvas()) {
+    : TControl(owner.Canvas()) {
     setFocusPolicy(Qt::NoFocus);
     setTextVisible(false);
     owner.RegisterControl(*this, nullptr);

@@ -3,19 +3,16 @@
 // it the focus), and draws a plain frame while it has the focus.
 #pragma once
 
+#include "controls/control.h"
 #include <QProgressBar>
 #include <cstdint>
 
 class TForm;
 
-class TProgressBar : public QProgressBar {
+class TProgressBar : public TControl<QProgressBar> {
     Q_OBJECT
 public:
     explicit TProgressBar(TForm& owner);
-
-    void SetBounds(int left, int top, int width, int height) {
-        setGeometry(left, top, width, height);
-    }
 
     int Min() const noexcept { return min_; }
     int Max() const noexcept { return max_; }

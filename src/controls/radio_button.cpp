@@ -2,14 +2,14 @@
 
 #include "controls/accessibility.h"
 #include "controls/arrow_navigation.h"
-#include "controls/event_dispatch.h"
 #include "controls/form.h"
+#include "controls/notify_event.h"
 #include "controls/radio_group.h"
 
 #include <QKeyEvent>
 
 TRadioButton::TRadioButton(TForm& owner)
-    : QRadioButton(owner.Canvas())
+    : TControl(owner.Canvas())
     , owner_(owner) {
     setAutoExclusive(true);
     InstallAccessibleInterfaces();

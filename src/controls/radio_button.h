@@ -3,6 +3,7 @@
 // stop; arrow keys move the focus to the tab-order neighbours.
 #pragma once
 
+#include "controls/control.h"
 #include "controls/notify_event.h"
 
 #include <QRadioButton>
@@ -10,7 +11,7 @@
 class RadioGroup;
 class TForm;
 
-class TRadioButton : public QRadioButton {
+class TRadioButton : public TControl<QRadioButton> {
     Q_OBJECT
 public:
     explicit TRadioButton(TForm& owner);
@@ -18,9 +19,6 @@ public:
     TNotifyEvent OnEnter;
     TNotifyEvent OnClick;
 
-    void SetBounds(int left, int top, int width, int height) {
-        setGeometry(left, top, width, height);
-    }
     void SetCaption(const QString& caption) { setText(caption); }
     QString Caption() const { return text(); }
     bool Checked() const { return isChecked(); }

@@ -1,6 +1,6 @@
 #include "controls/user_input_blocker.h"
 
-#include "controls/event_dispatch.h"
+#include "controls/notify_event.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,7 +3,7 @@
 
 #include "controls/application.h"
 #include "controls/background_run.h"
-#include "controls/local_string.h"
+#include "controls/path_text.h"
 #include "conversion/conversion.h"
 #include "conversion/in_out_error.h"
 #include "ui/progress_bar_sink.h"

@@ -1,8 +1,6 @@
 // The application object: its title, the error box's text and the top-level handler.
 #include "controls/application.h"
-#include "controls/application_title.h"
-#include "controls/error_box_text.h"
-#include "controls/event_dispatch.h"
+#include "controls/notify_event.h"
 #include "controls/recording_application.h"
 #include "conversion/conversion.h"
 

@@ -2,7 +2,7 @@
 // repaints and takes no input meanwhile, a close request waits for the job's
 // end, failures and window-thread tasks travel between the two threads.
 #include "controls/background_run.h"
-#include "controls/event_dispatch.h"
+#include "controls/notify_event.h"
 #include "controls/recording_application.h"
 #include "controls/sample_form.h"
 #include "controls/when_box_opens.h"

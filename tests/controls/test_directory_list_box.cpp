@@ -1,7 +1,6 @@
 // The directory list: its entries, opening one, and what does not open one.
-#include "controls/current_directory.h"
 #include "controls/legacy_names.h"
-#include "controls/local_string.h"
+#include "controls/path_text.h"
 #include "controls/recording_application.h"
 #include "controls/sample_form.h"
 #include "controls/temporary_tree.h"

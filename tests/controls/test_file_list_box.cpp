@@ -1,8 +1,7 @@
 // The file list: what it lists, applying a directory, and every selection by
 // mouse or keyboard firing OnClick.
-#include "controls/current_directory.h"
 #include "controls/legacy_names.h"
-#include "controls/local_string.h"
+#include "controls/path_text.h"
 #include "controls/recording_application.h"
 #include "controls/sample_form.h"
 #include "controls/temporary_tree.h"

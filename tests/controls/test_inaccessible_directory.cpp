@@ -1,6 +1,6 @@
 // A directory the user may not enter: the lists raise "File access denied" and
 // change nothing. Runs as an unprivileged user (root may enter anything).
-#include "controls/current_directory.h"
+#include "controls/path_text.h"
 #include "controls/recording_application.h"
 #include "controls/sample_form.h"
 #include "controls/temporary_tree.h"

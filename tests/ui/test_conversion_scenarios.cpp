@@ -1,6 +1,6 @@
 // A person converting from the window: select, name, Convert; and what does
 // and does not start a conversion.
-#include "controls/current_directory.h"
+#include "controls/path_text.h"
 #include "form1_fixture.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 // A file dropped from a file manager is chosen as a click in the lists would
 // choose it; a dropped directory is opened; a drop never converts, never moves
 // the focus, and never lets the file manager move (delete) its file.
-#include "controls/local_string.h"
+#include "controls/path_text.h"
 #include "form1_fixture.h"
 
 #include <QMimeData>

@@ -1,7 +1,7 @@
 // Files and directories named in the legacy code pages of old archives: listed,
 // opened, picked and converted into "_" followed by exactly the same bytes.
 #include "controls/legacy_names.h"
-#include "controls/local_string.h"
+#include "controls/path_text.h"
 #include "form1_fixture.h"
 
 #include <QTest>

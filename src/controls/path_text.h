@@ -1,3 +1,7 @@
+// Paths as the window handles them: names between the system's bytes and Qt's
+// text, the joining of a directory and a name, and the process's current
+// directory, which both file-system lists follow.
+//
 // File names, paths and messages are bytes to the system and to the conversion
 // core, but text to Qt. This pair carries them across losslessly: valid UTF-8
 // becomes its characters, and every byte that is not part of valid UTF-8 (a
@@ -18,3 +22,13 @@ std::string EncodeName(const QString& text);
 // surrogate) becomes U+FFFD, so that the result is valid text for Qt's text functions (its
 // regular expressions match nothing in a string with lone surrogates).
 QString ShownText(const QString& text);
+
+// `name` inside `directory`: one "/" between them, none added after a root "/".
+QString ChildPath(const QString& directory, const QString& name);
+
+// The current directory as an absolute path without a trailing "/" (except "/").
+QString CurrentDirectory();
+
+// Makes `path` the current directory; raises the EInOutError of the system's
+// error (e.g. "File access denied" for a directory that may not be entered).
+void ChangeCurrentDirectory(const QString& path);

@@ -1,13 +1,13 @@
 // Names carried between bytes and Qt's text: UTF-8 as characters, every other
 // byte kept, so that a name in a legacy encoding comes back byte for byte.
-#include "controls/local_string.h"
+#include "controls/path_text.h"
 
 #include <QTest>
 #include <random>
 
 Q_DECLARE_METATYPE(std::string)
 
-class TestLocalString : public QObject {
+class TestPathText : public QObject {
     Q_OBJECT
 private slots:
     void decodes_data();
@@ -18,7 +18,7 @@ private slots:
     void shownTextMarksEachUndecodableByte();
 };
 
-void TestLocalString::decodes_data() {
+void TestPathText::decodes_data() {
     QTest::addColumn<std::string>("bytes");
     QTest::addColumn<QString>("text");
     const auto escaped = [](std::initializer_list<char16_t> units) {
@@ -47,14 +47,14 @@ void TestLocalString::decodes_data() {
         << std::string("\xf4\x90\x80\x80") << escaped({0xDCF4, 0xDC90, 0xDC80, 0xDC80});
 }
 
-void TestLocalString::decodes() {
+void TestPathText::decodes() {
     QFETCH(std::string, bytes);
     QFETCH(QString, text);
     QCOMPARE(DecodeName(bytes), text);
     QCOMPARE(EncodeName(text), bytes);
 }
 
-void TestLocalString::everyByteStringComesBack() {
+void TestPathText::everyByteStringComesBack() {
     std::mt19937 random(1251);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<int> length(0, 24);
@@ -68,7 +68,7 @@ void TestLocalString::everyByteStringComesBack() {
     }
 }
 
-void TestLocalString::editedTextKeepsTheBytesOfWhatItKeeps() {
+void TestPathText::editedTextKeepsTheBytesOfWhatItKeeps() {
     const std::string name("\xca\xed\xe8\xe3\xe0.txt"); // "Книга.txt" in CP1251
     QString text = DecodeName(name);
     QCOMPARE(EncodeName(QStringLiteral("_") + text), "_" + name);
@@ -76,7 +76,7 @@ void TestLocalString::editedTextKeepsTheBytesOfWhatItKeeps() {
     QCOMPARE(EncodeName(text), name.substr(1));
 }
 
-void TestLocalString::shownTextMarksEachUndecodableByte_data() {
+void TestPathText::shownTextMarksEachUndecodableByte_data() {
     QTest::addColumn<std::string>("bytes");
     QTest::addColumn<QString>("shown");
     const QString mark(QChar::ReplacementCharacter);
@@ -88,7 +88,7 @@ void TestLocalString::shownTextMarksEachUndecodableByte_data() {
     QTest::newRow("cp1251 word") << std::string("\xca\xed\xe8\xe3\xe0") << mark.repeated(5);
 }
 
-void TestLocalString::shownTextMarksEachUndecodableByte() {
+void TestPathText::shownTextMarksEachUndecodableByte() {
     QFETCH(std::string, bytes);
     QFETCH(QString, shown);
     QCOMPARE(ShownText(DecodeName(bytes)), shown);
@@ -96,5 +96,5 @@ void TestLocalString::shownTextMarksEachUndecodableByte() {
     QCOMPARE(QString::fromUtf8(shown.toUtf8()), shown);
 }
 
-QTEST_APPLESS_MAIN(TestLocalString)
-#include "test_local_string.moc"
+QTEST_APPLESS_MAIN(TestPathText)
+#include "test_path_text.moc"

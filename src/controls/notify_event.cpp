@@ -1,4 +1,4 @@
-#include "controls/event_dispatch.h"
+#include "controls/notify_event.h"
 
 #include "controls/application.h"
 

@@ -1,0 +1,12 @@
+// What every control of a form has, whatever Qt widget it is made of: a place
+// and a size in the layout's pixels, relative to the form's client area.
+#pragma once
+
+template <class Widget> class TControl : public Widget {
+public:
+    using Widget::Widget;
+
+    void SetBounds(int left, int top, int width, int height) {
+        this->setGeometry(left, top, width, height);
+    }
+};

@@ -1,8 +1,0 @@
-#include "controls/error_box_text.h"
-
-std::string ErrorBoxText(std::string message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
-        message += '.';
-    }
-    return message;
-}

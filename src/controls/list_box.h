@@ -1,0 +1,21 @@
+// What the directory list and the file list share: single selection, no
+// editing, entries drawn at one fixed height, and the focus by Tab and click.
+#pragma once
+
+#include "controls/control.h"
+#include "controls/notify_event.h"
+
+#include <QListWidget>
+
+class TForm;
+
+class TListBox : public TControl<QListWidget> {
+    Q_OBJECT
+public:
+    TNotifyEvent OnEnter;
+
+    void SetItemHeight(int height);
+
+protected:
+    explicit TListBox(TForm& owner);
+};
