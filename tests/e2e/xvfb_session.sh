@@ -2,13 +2,14 @@
 # screenshots. Source it; call start_session <program> <working directory>.
 set -euo pipefail
 
-XVFB_PID=""
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
 APP_PID=""
 SESSION_DIR=""
 
 end_session() {
     if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; wait "$APP_PID" 2>/dev/null || true; fi
-    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+    xvfb_stop
     if [ -n "$SESSION_DIR" ]; then rm -rf "$SESSION_DIR"; fi
 }
 
@@ -22,15 +23,7 @@ fail() {
 start_xvfb() {
     local screen=${1:-1024x768x24}
     SESSION_DIR=$(mktemp -d)
-    local fifo="$SESSION_DIR/display"
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$fifo" </dev/null >/dev/null 2>&1 &
-    XVFB_PID=$!
-    local number
-    read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
-    export DISPLAY=":$number"
-    unset WAYLAND_DISPLAY
-    export QT_QPA_PLATFORM=xcb
+    xvfb_start "$SESSION_DIR" "$screen" || fail "Xvfb did not start"
     export XDG_RUNTIME_DIR="$SESSION_DIR/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 }

@@ -11,13 +11,14 @@ fail() {
     exit 1
 }
 
-xvfb_pid= program_pid=
+source "$(dirname "$0")/../support/xvfb.sh"
+program_pid=
 cleanup() {
-    local pid
-    for pid in $program_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    if [ -n "$program_pid" ]; then
+        kill "$program_pid" 2>/dev/null || true
+        wait "$program_pid" 2>/dev/null || true
+    fi
+    xvfb_stop
 }
 trap cleanup EXIT
 
@@ -74,16 +75,8 @@ if dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '^\./usr/'; then
     fail "the package installs files outside /usr"
 fi
 
-# An X server on a free display; it writes the display's number when it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$scratch/xvfb.log"; fail "Xvfb did not start"; }
-    sleep 0.1
-done
-[ -s "$scratch/display" ] || fail "Xvfb reported no display"
-display=:$(head -n 1 "$scratch/display")
+xvfb_start "$scratch" || fail "Xvfb did not start"
+display=$DISPLAY
 
 # Nothing of the build tree in the environment: the unpacked program must stand on its own.
 (cd "$scratch/work" && exec env -u LD_LIBRARY_PATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM_PLUGIN_PATH -u XDG_RUNTIME_DIR \
