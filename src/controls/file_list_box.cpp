@@ -14,13 +14,19 @@ namespace {
 // The entry's own name, the text that EncodeName turns into its bytes; the item
 // shows it with U+FFFD for each undecodable byte.
 constexpr int kNameRole = Qt::UserRole;
+
+// When a key was typed: the window system's time of the event, in milliseconds,
+// so that a prefix is made of keys typed close together, however late the list
+// gets to see them.
+std::int64_t TypedAt(const QKeyEvent& event) {
+    return static_cast<std::int64_t>(event.timestamp());
+}
 } // namespace
 
 TFileListBox::TFileListBox(TForm& owner)
     : TListBox(owner)
     , directory_(CurrentDirectory())
     , mask_(QStringLiteral("*")) {
-    clock_.start();
     Read();
 }
 
@@ -107,12 +113,12 @@ void TFileListBox::SelectByPrefix(const QString& prefix) {
 void TFileListBox::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
     if (plain && event->key() == Qt::Key_Backspace) {
-        SelectByPrefix(typeAhead_.Backspace(clock_.elapsed()));
+        SelectByPrefix(typeAhead_.Backspace(TypedAt(*event)));
         event->accept();
         return;
     }
     if (plain && !event->text().isEmpty() && event->text().at(0).isPrint()) {
-        SelectByPrefix(typeAhead_.Type(event->text(), clock_.elapsed()));
+        SelectByPrefix(typeAhead_.Type(event->text(), TypedAt(*event)));
         event->accept();
         return;
     }

@@ -11,8 +11,6 @@
 #include "controls/notify_event.h"
 #include "controls/type_ahead.h"
 
-#include <QElapsedTimer>
-
 class TForm;
 
 class TFileListBox : public TListBox {
@@ -58,5 +56,4 @@ private:
     QString directory_;
     QString mask_;
     TypeAhead typeAhead_;
-    QElapsedTimer clock_;
 };

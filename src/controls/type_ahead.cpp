@@ -1,7 +1,8 @@
 #include "controls/type_ahead.h"
 
 void TypeAhead::ExpireAt(std::int64_t nowMs) {
-    if (nowMs - lastMs_ > kIntervalMs) {
+    // A time before the last one (the window system's clock wrapped) starts anew too.
+    if (nowMs - lastMs_ > kIntervalMs || nowMs < lastMs_) {
         prefix_.clear();
     }
     lastMs_ = nowMs;

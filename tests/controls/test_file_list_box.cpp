@@ -224,12 +224,22 @@ void TestFileListBox::typedPrefixSelectsFirstMatch() {
     QCOMPARE(clicked_, clicks);
 }
 
+// Keys as the window system delivers them, stamped with the time they were typed.
+void TypeAt(QWidget* widget, char character, ulong timestampMs) {
+    const QString text(QLatin1Char{character});
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (character - 'a'), Qt::NoModifier, text);
+    press.setTimestamp(timestampMs);
+    QApplication::sendEvent(widget, &press);
+}
+
 void TestFileListBox::pauseStartsNewPrefix() {
     form_->files->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), 'b');
-    QTest::qWait(700);
-    QTest::keyClick(QApplication::focusWidget(), 'a');
-    QCOMPARE(clicked_, (QStringList{QStringLiteral("b.txt"), QStringLiteral("apple.txt")}));
+    // 500 ms apart still extend the prefix ("ba"); 501 ms start a new one ("a").
+    TypeAt(QApplication::focusWidget(), 'b', 10'000);
+    TypeAt(QApplication::focusWidget(), 'a', 10'500);
+    TypeAt(QApplication::focusWidget(), 'a', 11'001);
+    QCOMPARE(clicked_, (QStringList{QStringLiteral("b.txt"), QStringLiteral("Banana.txt"),
+                                    QStringLiteral("apple.txt")}));
 }
 
 void TestFileListBox::fileNameJoinsDirectoryAndEntry() {

@@ -30,6 +30,8 @@ void TestTypeAhead::buildsPrefix_data() {
         << QStringLiteral("a");
     QTest::newRow("backspace empties")
         << QStringList{QStringLiteral("1000:a"), QStringLiteral("1100:\b")} << QString();
+    QTest::newRow("a clock that wrapped starts anew")
+        << QStringList{QStringLiteral("5000:a"), QStringLiteral("100:b")} << QStringLiteral("b");
     QTest::newRow("late backspace finds nothing to keep")
         << QStringList{QStringLiteral("1000:a"), QStringLiteral("2000:\b")} << QString();
 }

@@ -36,10 +36,11 @@ start_program() {
     WINDOW=$(wait_for_window '^MORVANEX 1\.2$') || fail "the window did not appear"
 }
 
-# Prints the id of the first visible window whose name matches <regex>.
+# Prints the id of the first visible window whose name matches <regex>; waits up to 30 s (a
+# loaded machine can take a while to start the program).
 wait_for_window() {
     local pattern=$1
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         local id
         id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1 || true)
         if [ -n "$id" ]; then
