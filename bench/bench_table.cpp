@@ -3,6 +3,9 @@
 #include "corpus.h"
 #include "measure.h"
 
+#include "support/temporary_directory.h"
+#include "support/timing.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,15 +32,6 @@ struct Corpus {
     std::string path;
 };
 
-// The best of each column over the rounds.
-struct Best {
-    Timing timing{1e300, 1e300};
-    void Add(const Timing& run) {
-        timing.wall = std::min(timing.wall, run.wall);
-        timing.cpu = std::min(timing.cpu, run.cpu);
-    }
-};
-
 // Times one case on one corpus against both copies of it, taking the three in
 // turn so that all meet the same state of the machine, and prints its row.
 // Before every timed run (untimed) the last output is removed and the file
@@ -49,9 +43,9 @@ void RunCase(const BenchCase& benchCase, const BenchOptions& options, const Corp
         std::filesystem::remove(output);
         ::sync();
     };
-    Best plain;
-    Best inKernel;
-    Best convert;
+    BestTiming plain;
+    BestTiming inKernel;
+    BestTiming convert;
     for (int round = 0; round < options.repeats; ++round) {
         settle();
         plain.Add(Measure([&] { PlainCopy(corpus.path, output, options.blockSize); }));
@@ -61,9 +55,9 @@ void RunCase(const BenchCase& benchCase, const BenchOptions& options, const Corp
         convert.Add(Measure([&] { benchCase.run(corpus.path, output); }));
     }
     settle();
-    const Timing& c = convert.timing;
-    const Timing& p = plain.timing;
-    const Timing& k = inKernel.timing;
+    const Timing& c = convert.Best();
+    const Timing& p = plain.Best();
+    const Timing& k = inKernel.Best();
     std::printf(
         "%-17s %-8s %7.3f %7.3f  %7.3f %7.3f  %7.3f %7.3f  %5.2f %5.2f  %5.2f %5.2f %8.1f\n",
         benchCase.name.c_str(), corpus.name, c.wall, c.cpu, p.wall, p.cpu, k.wall, k.cpu,
@@ -105,14 +99,8 @@ BenchOptions ParseBenchOptions(int argc, char** argv, std::size_t blockSize) {
 
 int RunBenchTable(const BenchOptions& options, const std::vector<BenchCase>& cases) {
     namespace fs = std::filesystem;
-    const fs::path base =
-        options.directory.empty() ? fs::temp_directory_path() : fs::path(options.directory);
-    std::string pattern = (base / "morvanex-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const fs::path dir = pattern;
+    const TemporaryDirectory scratch(options.directory);
+    const fs::path& dir = scratch.Path();
     const std::string output = (dir / "output.txt").string();
     std::array<Corpus, 3> corpora = {Corpus{"CR LF", CorpusForm::CrLf, ""},
                                      Corpus{"LF", CorpusForm::Lf, ""},
@@ -148,7 +136,6 @@ int RunBenchTable(const BenchOptions& options, const std::vector<BenchCase>& cas
             }
         }
     }
-    fs::remove_all(dir);
     return status;
 }
 

@@ -4,18 +4,13 @@
 #include "conversion/apply_filter.h"
 #include "conversion/conversion.h"
 #include "conversion/fast_stage.h"
+#include "support/silent_progress.h"
 
 namespace {
 
-class NoProgress : public ProgressSink {
-public:
-    void SetMaximum(std::int64_t) override {}
-    void StepBy(std::int64_t) override {}
-};
-
 bench::BenchCase ConversionCase(const char* name, ConversionMode mode) {
     return {name, [mode](const std::string& input, const std::string& output) {
-                NoProgress progress;
+                SilentProgress progress;
                 RunConversion("", input, output, mode, progress);
             }};
 }

@@ -13,27 +13,6 @@
 
 namespace bench {
 
-namespace {
-
-double CpuSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& time) {
-        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-} // namespace
-
-Timing Measure(const std::function<void()>& work) {
-    const double cpuStart = CpuSeconds();
-    const auto wallStart = std::chrono::steady_clock::now();
-    work();
-    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
-    return {wall.count(), CpuSeconds() - cpuStart};
-}
-
 long PeakResidentKib() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);

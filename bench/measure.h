@@ -1,21 +1,11 @@
-// Timing, memory and the copies that the conversions are held to.
+// Memory and the copies that the conversions are held to (the timing itself is
+// the test kit's, support/timing.h).
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 namespace bench {
-
-// What one call of some work took, in seconds: on the wall clock, and of the
-// processor in this process (user and system), which other load on the machine
-// and the disk's background writing disturb far less.
-struct Timing {
-    double wall = 0;
-    double cpu = 0;
-};
-
-Timing Measure(const std::function<void()>& work);
 
 // The process's peak resident memory so far, in KiB.
 long PeakResidentKib();

@@ -8,6 +8,10 @@
 #include "corpus.h"
 #include "measure.h"
 
+#include "support/silent_progress.h"
+#include "support/temporary_directory.h"
+#include "support/timing.h"
+
 #include "controls/background_run.h"
 #include "controls/form.h"
 #include "controls/progress_bar.h"
@@ -26,34 +30,23 @@ namespace {
 
 constexpr double kTargetRatio = 1.05;
 
-class SilentSink final : public ProgressSink {
-public:
-    void SetMaximum(std::int64_t /*maximum*/) override {}
-    void StepBy(std::int64_t /*passes*/) override {}
-};
-
 // The output goes to /dev/null: the disk's write-back would drown the bar's cost.
 void Convert(const std::string& corpus, ProgressSink& sink) {
     RunConversion("", corpus, "/dev/null", ConversionMode::RemoveFormatting, sink);
 }
 
-bench::Timing ConvertSilently(const std::string& corpus) {
-    SilentSink silent;
-    return bench::Measure([&] { Convert(corpus, silent); });
+Timing ConvertSilently(const std::string& corpus) {
+    SilentProgress silent;
+    return Measure([&] { Convert(corpus, silent); });
 }
 
-bench::Timing ConvertAsTheWindowDoes(const std::string& corpus, TProgressBar& bar) {
-    return bench::Measure([&] {
+Timing ConvertAsTheWindowDoes(const std::string& corpus, TProgressBar& bar) {
+    return Measure([&] {
         bar.SetPosition(0);
         ProgressBarSink window(bar);
         RunInBackground([&] { Convert(corpus, window); }, ProgressBarSink::kRepaintInterval,
                         [&window] { window.Show(); });
     });
-}
-
-void KeepBest(bench::Timing& best, const bench::Timing& timing) {
-    best.wall = std::min(best.wall, timing.wall);
-    best.cpu = std::min(best.cpu, timing.cpu);
 }
 
 } // namespace
@@ -71,26 +64,19 @@ int main(int argc, char* argv[]) {
     form.Show();
     QApplication::processEvents();
 
-    namespace fs = std::filesystem;
-    std::string pattern =
-        ((options.directory.empty() ? fs::temp_directory_path() : fs::path(options.directory)) /
-         "morvanex-window-bench-XXXXXX")
-            .string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return EXIT_FAILURE;
-    }
-    const std::string corpus = pattern + "/corpus.txt";
+    const TemporaryDirectory scratch(options.directory);
+    const std::string corpus = scratch.PathOf("corpus.txt");
     bench::WriteCorpus(corpus, std::int64_t{options.mebibytes} << 20);
 
     ConvertSilently(corpus); // warms the page cache
-    bench::Timing bestSilent{1e300, 1e300};
-    bench::Timing bestWindow{1e300, 1e300};
+    BestTiming silentRounds;
+    BestTiming windowRounds;
     for (int run = 0; run < std::max(options.repeats, 5); ++run) {
-        KeepBest(bestSilent, ConvertSilently(corpus));
-        KeepBest(bestWindow, ConvertAsTheWindowDoes(corpus, *bar));
+        silentRounds.Add(ConvertSilently(corpus));
+        windowRounds.Add(ConvertAsTheWindowDoes(corpus, *bar));
     }
-    fs::remove_all(pattern);
+    const Timing& bestSilent = silentRounds.Best();
+    const Timing& bestWindow = windowRounds.Best();
 
     const double ratio = bestWindow.wall / bestSilent.wall;
     std::printf("window progress, %ld MiB: silent sink %.3f s (cpu %.3f s), window bar %.3f s "

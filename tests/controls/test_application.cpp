@@ -1,8 +1,8 @@
 // The application object: its title, the error box's text and the top-level handler.
 #include "controls/application.h"
 #include "controls/notify_event.h"
-#include "controls/recording_application.h"
 #include "conversion/conversion.h"
+#include "support/recording_application.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

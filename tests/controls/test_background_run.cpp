@@ -3,10 +3,10 @@
 // end, failures and window-thread tasks travel between the two threads.
 #include "controls/background_run.h"
 #include "controls/notify_event.h"
-#include "controls/recording_application.h"
-#include "controls/sample_form.h"
-#include "controls/when_box_opens.h"
 #include "conversion/conversion.h"
+#include "support/recording_application.h"
+#include "support/sample_form.h"
+#include "support/when_box_opens.h"
 
 #include <QAbstractButton>
 #include <QTest>

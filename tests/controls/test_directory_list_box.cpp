@@ -1,9 +1,9 @@
 // The directory list: its entries, opening one, and what does not open one.
-#include "controls/legacy_names.h"
 #include "controls/path_text.h"
-#include "controls/recording_application.h"
-#include "controls/sample_form.h"
-#include "controls/temporary_tree.h"
+#include "support/legacy_names.h"
+#include "support/recording_application.h"
+#include "support/sample_form.h"
+#include "support/temporary_tree.h"
 
 #include <QTest>
 #include <filesystem>

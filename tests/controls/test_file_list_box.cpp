@@ -1,11 +1,11 @@
 // The file list: what it lists, applying a directory, and every selection by
 // mouse or keyboard firing OnClick.
-#include "controls/legacy_names.h"
 #include "controls/path_text.h"
-#include "controls/recording_application.h"
-#include "controls/sample_form.h"
-#include "controls/temporary_tree.h"
 #include "conversion/conversion.h"
+#include "support/legacy_names.h"
+#include "support/recording_application.h"
+#include "support/sample_form.h"
+#include "support/temporary_tree.h"
 
 #include <QTest>
 #include <string>

@@ -1,7 +1,7 @@
 // OnEnter fires when the form's focused control changes to another of its
 // controls, and only then.
-#include "controls/recording_application.h"
-#include "controls/sample_form.h"
+#include "support/recording_application.h"
+#include "support/sample_form.h"
 
 #include <QLineEdit>
 #include <QMessageBox>

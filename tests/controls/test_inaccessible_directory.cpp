@@ -1,10 +1,10 @@
 // A directory the user may not enter: the lists raise "File access denied" and
 // change nothing. Runs as an unprivileged user (root may enter anything).
 #include "controls/path_text.h"
-#include "controls/recording_application.h"
-#include "controls/sample_form.h"
-#include "controls/temporary_tree.h"
 #include "conversion/conversion.h"
+#include "support/recording_application.h"
+#include "support/sample_form.h"
+#include "support/temporary_tree.h"
 
 #include <QFile>
 #include <QTest>

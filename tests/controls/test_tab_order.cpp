@@ -1,7 +1,7 @@
 // Tab and Shift+Tab pass the tab stops (only the radio button that is on);
 // arrows on the button and the radio buttons go to the tab-order neighbours.
-#include "controls/recording_application.h"
-#include "controls/sample_form.h"
+#include "support/recording_application.h"
+#include "support/sample_form.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // A person converting from the window: select, name, Convert; and what does
 // and does not start a conversion.
 #include "controls/path_text.h"
-#include "form1_fixture.h"
+#include "support/form1_fixture.h"
 
 #include <QEvent>
 #include <QTest>

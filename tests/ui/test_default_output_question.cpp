@@ -1,7 +1,7 @@
 // The output name the program gives, 1.txt, never replaces a file unasked:
 // the question, both answers by keyboard and mouse, and when it is not asked.
-#include "controls/when_box_opens.h"
-#include "form1_fixture.h"
+#include "support/form1_fixture.h"
+#include "support/when_box_opens.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

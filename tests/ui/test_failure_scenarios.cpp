@@ -1,7 +1,7 @@
 // A conversion that fails: the error box, and the window left as the failure
 // left it, focus on Convert and no new start when the box closes.
-#include "controls/when_box_opens.h"
-#include "form1_fixture.h"
+#include "support/form1_fixture.h"
+#include "support/when_box_opens.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

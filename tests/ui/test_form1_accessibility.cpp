@@ -2,7 +2,7 @@
 // interfaces: roles, names, relations, descriptions, the mode group, and what
 // an opened directory and a chosen file change. (That these changes are
 // announced needs a live bridge: tests/e2e/screen_reader.sh hears them.)
-#include "form1_fixture.h"
+#include "support/form1_fixture.h"
 
 #include <QAccessible>
 #include <QTest>

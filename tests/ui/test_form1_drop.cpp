@@ -2,7 +2,7 @@
 // choose it; a dropped directory is opened; a drop never converts, never moves
 // the focus, and never lets the file manager move (delete) its file.
 #include "controls/path_text.h"
-#include "form1_fixture.h"
+#include "support/form1_fixture.h"
 
 #include <QMimeData>
 #include <QTest>

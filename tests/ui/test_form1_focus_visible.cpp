@@ -1,8 +1,8 @@
 // Every control that can hold the focus shows it plainly: the progress bar
 // (reached by Up from RadioButton1) draws a frame, and the focused entry of each
 // list stands out from the entry of a list without the focus.
-#include "contrast.h"
-#include "form1_fixture.h"
+#include "support/contrast.h"
+#include "support/form1_fixture.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The window and a directory the user may not enter, or a file they may not
 // read. Runs as an unprivileged user (root may enter and read anything).
 #include "controls/path_text.h"
-#include "form1_fixture.h"
+#include "support/form1_fixture.h"
 
 #include <QTest>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // The window as laid out: every control's kind, place, size, text, font and
 // tab order; the window's caption, place, colour and scrolling; the start state.
 #include "controls/path_text.h"
-#include "controls/recording_application.h"
-#include "controls/temporary_tree.h"
+#include "support/recording_application.h"
+#include "support/temporary_tree.h"
 #include "ui/unit1.h"
 
 #include <QScrollBar>

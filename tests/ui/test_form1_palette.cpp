@@ -1,8 +1,8 @@
 // Under a dark desktop palette the texts drawn on the form (labels, radio
 // captions) stay dark on its sky blue, while the edits, lists, button and
 // progress bar take the desktop's colours.
-#include "contrast.h"
-#include "form1_fixture.h"
+#include "support/contrast.h"
+#include "support/form1_fixture.h"
 
 #include <QStyleOptionButton>
 #include <QTest>

@@ -1,8 +1,8 @@
 // Files and directories named in the legacy code pages of old archives: listed,
 // opened, picked and converted into "_" followed by exactly the same bytes.
-#include "controls/legacy_names.h"
 #include "controls/path_text.h"
-#include "form1_fixture.h"
+#include "support/form1_fixture.h"
+#include "support/legacy_names.h"
 
 #include <QTest>
 #include <dirent.h>

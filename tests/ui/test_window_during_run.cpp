@@ -1,7 +1,7 @@
 // The window while a conversion runs: input that arrives meanwhile is dropped
 // (none acts, none later), and a request to close waits for the output.
 #include "controls/background_run.h"
-#include "form1_fixture.h"
+#include "support/form1_fixture.h"
 
 #include <QTest>
 #include <QWindow>

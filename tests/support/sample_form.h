@@ -8,9 +8,9 @@
 #include "controls/file_list_box.h"
 #include "controls/form.h"
 #include "controls/label.h"
-#include "controls/press_key.h"
 #include "controls/progress_bar.h"
 #include "controls/radio_button.h"
+#include "support/press_key.h"
 
 #include <QApplication>
 #include <QTest>

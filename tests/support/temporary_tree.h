@@ -2,9 +2,12 @@
 // while it lives; the previous current directory comes back afterwards.
 #pragma once
 
+#include "controls/path_text.h"
+#include "support/temporary_directory.h"
+#include "support/working_directory.h"
+
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -20,21 +23,14 @@
 class TemporaryTree {
 public:
     TemporaryTree()
-        : previous_(QDir::currentPath()) {
-        QDir::setCurrent(Root());
-    }
-    ~TemporaryTree() {
-        QDir::setCurrent(previous_);
-        // By bytes: Qt cannot name (nor so remove) entries of legacy names.
-        std::error_code ignored;
-        std::filesystem::remove_all(RootBytes(), ignored);
-    }
+        : root_(DecodeName(std::filesystem::canonical(directory_.Path()).native()))
+        , current_(directory_.Path()) {}
     TemporaryTree(const TemporaryTree&) = delete;
     TemporaryTree& operator=(const TemporaryTree&) = delete;
 
-    bool IsValid() const { return directory_.isValid(); }
+    bool IsValid() const { return !root_.isEmpty(); }
     // Canonical, so that it compares equal to what the lists show.
-    QString Root() const { return QDir(directory_.path()).canonicalPath(); }
+    QString Root() const { return root_; }
     QString Path(const QString& relative) const { return Root() + QLatin1Char('/') + relative; }
 
     void MakeDirectory(const QString& relative) const { QDir(Root()).mkpath(relative); }
@@ -46,7 +42,7 @@ public:
     }
 
     // By bytes, for names in any encoding; each returns whether it worked.
-    std::string RootBytes() const { return QFile::encodeName(Root()).toStdString(); }
+    std::string RootBytes() const { return EncodeName(root_); }
     std::string PathBytes(const std::string& relative) const {
         return RootBytes() + "/" + relative;
     }
@@ -96,6 +92,8 @@ public:
     }
 
 private:
-    QTemporaryDir directory_;
-    QString previous_;
+    // Removed by bytes, so that entries of legacy names go too.
+    TemporaryDirectory directory_;
+    QString root_;
+    WorkingDirectory current_;
 };

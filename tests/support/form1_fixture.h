@@ -2,10 +2,11 @@
 // directory, with error boxes recorded, and the steps a person takes.
 #pragma once
 
-#include "controls/press_key.h"
-#include "controls/recording_application.h"
-#include "controls/temporary_tree.h"
 #include "conversion/conversion.h"
+#include "support/press_key.h"
+#include "support/recording_application.h"
+#include "support/silent_progress.h"
+#include "support/temporary_tree.h"
 #include "ui/unit1.h"
 
 #include <QApplication>
@@ -87,10 +88,7 @@ public:
 
     // What the core makes of `input` under `mode`, for comparison.
     QByteArray Converted(const QString& input, ConversionMode mode) const {
-        class Silent : public ProgressSink {
-            void SetMaximum(std::int64_t) override {}
-            void StepBy(std::int64_t) override {}
-        } silent;
+        SilentProgress silent;
         const std::string dir = QFile::encodeName(tree->Root()).toStdString() + "/";
         RunConversion(dir, QFile::encodeName(input).toStdString(), "reference.out", mode, silent);
         const QByteArray result = Read(QStringLiteral("reference.out"));

@@ -1,0 +1,12 @@
+// A progress sink that takes no notice: for runs whose progress nobody watches.
+#pragma once
+
+#include "conversion/conversion.h"
+
+#include <cstdint>
+
+class SilentProgress final : public ProgressSink {
+public:
+    void SetMaximum(std::int64_t /*maximum*/) override {}
+    void StepBy(std::int64_t /*passes*/) override {}
+};
