@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a person types. Every target installs what is missing first, then configures its build
 # directory from its preset in CMakePresets.json, every time (cheap when nothing changed), so that
 # a flag given in CMAKE_FLAGS always reaches an existing build directory. The presets set every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark's frame: three corpora of one text (CR LF, LF and UTF-16LE), a
 // list of cases, and per case and corpus a row of conversion time against the
 // two copies of the same file, the plain one and the in-kernel one, with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark's input: text of hard-wrapped paragraphs with empty lines, lines
 // opening with a dash, a space or a tab, and words hyphenated at line ends.
 #pragma once

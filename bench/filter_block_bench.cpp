@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block filter alone, on a block of the benchmark corpus already in cache:
 // what each mode costs per byte once reading and writing are out of the way.
 // The filter rewrites its block, so every iteration first copies a fresh block

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversions of every mode against the two copies of the same corpus.
 #include "bench_table.h"
 

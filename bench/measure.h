@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory and the copies that the conversions are held to (the timing itself is
 // the test kit's, support/timing.h).
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install rules and the Debian package: the executable, its desktop entry, its icon in the sizes
 # desktops look for, its AppStream metainfo, its manual page, and the copyright file and changelog
 # a Debian package carries. Included once the window's executable is defined.

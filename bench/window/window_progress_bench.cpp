@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the window's progress display: a conversion of the corpus as the
 // window runs it (on a worker thread, the window's thread moving the bar,
 // offscreen) against the same conversion on this thread with a sink that does

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Project1: the program's start. Initialises the application, creates the
 // window and runs the message loop until the window is closed.
 #include "controls/application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology (screen readers through AT-SPI) is told of the
 // control layer beyond Qt's own accessible interfaces: a form's radio buttons
 // appear as one group (a "panel" with a name) holding them, while on screen

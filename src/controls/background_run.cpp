@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/background_run.h"
 
 #include "controls/user_input_blocker.h"

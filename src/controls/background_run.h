@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long job on a worker thread while the window's thread stays alive: it
 // goes on handling events, so that windows repaint what is uncovered and
 // answer the window manager, while every user input is dropped

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A push button. It takes the focus at the mouse press (before the press counts
 // as a click); arrow keys on it move the focus to its tab-order neighbours.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every control of a form has, whatever Qt widget it is made of: a place
 // and a size in the layout's pixels, relative to the form's client area.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/directory_entries.h"
 
 #include "controls/path_text.h"

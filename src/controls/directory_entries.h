@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a directory holds, read by bytes, so that every name comes through
 // whatever encoding it was written in.
 #pragma once

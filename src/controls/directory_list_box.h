@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directory list: the root, the ancestors of its directory, the directory
 // itself and its subdirectories (links to directories among them, hidden ones
 // left out), sorted without regard to case. Names in any encoding are listed

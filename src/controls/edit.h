@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A single-line edit. It keeps the arrow keys for itself.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list: the regular files of its directory (links to regular files
 // among them; never devices, FIFOs or sockets) that match its mask (without
 // regard to case) and are not hidden, by name only, sorted without regard to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window of fixed layout: controls at absolute places on a canvas inside a
 // scroll area (scroll bars appear only when the window is smaller than the
 // controls' extent), a tab order of its own, and OnEnter fired when the form's

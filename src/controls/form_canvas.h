@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The surface a form's controls sit on, at fixed places. It hands Tab and
 // Shift+Tab to its form, which moves the focus along the form's tab order.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A caption at a fixed place; takes no focus.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the directory list and the file list share: single selection, no
 // editing, entries drawn at one fixed height, and the focus by Tab and click.
 #pragma once

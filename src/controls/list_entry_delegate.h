@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws a list's entries at one fixed item height, frames the entry that has
 // the focus plainly (the style's own focus mark is faint or missing), and draws
 // the selection of a list without the focus pale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's modal boxes (the error box, the question before a file is
 // replaced): application-modal, the safe button the default and the answer to
 // Escape, and wide enough that the caption is never cut where the toolkit draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event type of the control layer and the single point through which every
 // event handler runs: a form assigns one of its own handler methods to a
 // control's event member; the control calls it through DispatchEvent.

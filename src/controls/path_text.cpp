@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/path_text.h"
 
 #include "conversion/in_out_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths as the window handles them: names between the system's bytes and Qt's
 // text, the joining of a directory and a name, and the process's current
 // directory, which both file-system lists follow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A progress bar with a 32-bit range: minimum 0, maximum 100 and position 0 at
 // start. Takes no focus by Tab or click (an arrow key from a neighbour can give
 // it the focus), and draws a plain frame while it has the focus.

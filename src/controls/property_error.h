@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The failure of a control property set to a value it cannot take.
 #pragma once
 

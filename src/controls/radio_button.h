@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A radio button sitting directly on its form; the form's radio buttons form one
 // group (told to assistive technology as such). Only the one that is on is a tab
 // stop; arrow keys move the focus to the tab-order neighbours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio buttons that sit directly on one surface and exclude each other.
 // On screen nothing shows the group; assistive technology is told of it as one
 // named group holding its buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a window goes on a screen: at its laid-out place whenever it fits there
 // whole, otherwise moved (never resized) into the screen's available area, as on
 // a small or highly scaled screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/type_ahead.h"
 
 void TypeAhead::ExpireAt(std::int64_t nowMs) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prefix a list builds from characters typed in quick succession.
 #pragma once
 

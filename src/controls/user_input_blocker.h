@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the user's hands off the program while it is busy but alive: while a
 // blocker lives, every user input that reaches the program (mouse, keys, wheel,
 // touch, tablet, context menus, shortcuts, drag and drop, input methods) is

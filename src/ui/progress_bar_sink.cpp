@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/progress_bar_sink.h"
 
 #include "controls/background_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows a conversion's progress on a progress bar while the conversion runs on
 // a worker thread: the conversion only adds its passes to a counter, and the
 // window's thread moves the bar to it (Show) every kRepaintInterval.

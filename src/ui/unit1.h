@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's window: its eleven controls as laid out, its five handlers, and
 // the handler of a file dropped on it.
 #pragma once

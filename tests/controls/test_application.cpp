@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: its title, the error box's text and the top-level handler.
 #include "controls/application.h"
 #include "controls/notify_event.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A job on a worker thread while the window's thread stays alive: the window
 // repaints and takes no input meanwhile, a close request waits for the job's
 // end, failures and window-thread tasks travel between the two threads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directory list: its entries, opening one, and what does not open one.
 #include "controls/path_text.h"
 #include "support/legacy_names.h"

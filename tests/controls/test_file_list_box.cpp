@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list: what it lists, applying a directory, and every selection by
 // mouse or keyboard firing OnClick.
 #include "controls/path_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OnEnter fires when the form's focused control changes to another of its
 // controls, and only then.
 #include "support/recording_application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A directory the user may not enter: the lists raise "File access denied" and
 // change nothing. Runs as an unprivileged user (root may enter anything).
 #include "controls/path_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error box is wide enough for its caption: centred in a title bar that Qt
 // draws itself on Wayland (three 18-pixel buttons, 5 apart, 8 from the right
 // edge, inside a 3-pixel frame), the caption must not reach the buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names carried between bytes and Qt's text: UTF-8 as characters, every other
 // byte kept, so that a name in a legacy encoding comes back byte for byte.
 #include "controls/path_text.h"

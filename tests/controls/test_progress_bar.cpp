@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress bar's range, position and its range failure.
 #include "controls/form.h"
 #include "controls/progress_bar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window goes: its laid-out place when it fits the screen there,
 // otherwise moved (never resized) into the screen's available area.
 #include "controls/screen_placement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab and Shift+Tab pass the tab stops (only the radio button that is on);
 // arrows on the button and the radio buttons go to the tab-order neighbours.
 #include "support/recording_application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typed prefix: characters within 500 ms of each other build it up.
 #include "controls/type_ahead.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks in a screenshot of the whole output that the error box's caption is
 drawn whole: Qt's own Wayland title bar centres the caption over the box and
 clips it where its buttons begin, so a cut caption is drawn off-centre.

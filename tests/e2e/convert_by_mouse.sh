@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a private X server, driven with the mouse and keys as a
 # person would: open a subdirectory, pick a file, enter the output field,
 # Convert, and compare the output byte for byte; then a missing input: the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a private X server, driven with the mouse: a directory
 # and a file named in CP1251 (as an old Russian archive unpacks on Linux) are
 # listed, opened, picked and converted into "_" followed by the same bytes.

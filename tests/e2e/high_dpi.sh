@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program at scale 2 on a 1920x1080 screen (960x540 in the program's
 # own pixels): the laid-out place would put the bottom row off the screen, so
 # the window moves up onto it, keeping its size and its left edge.

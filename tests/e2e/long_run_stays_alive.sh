@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a private X server through a long conversion (a sparse
 # input of several GiB): another window is mapped over the form and removed
 # while the run goes on, and the form repaints what it uncovered at once;

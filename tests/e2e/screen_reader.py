@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the running program's window as a screen reader does, through AT-SPI:
 names, roles, relations, the mode group and descriptions; then double-clicks a
 directory (xdotool) and hears the directory list announce the opened entry.

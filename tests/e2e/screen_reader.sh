@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a private X server and a private D-Bus session with the
 # accessibility bus, read through AT-SPI as a screen reader reads it.
 # Usage: screen_reader.sh <morvanex> <directory for screenshots>   (run inside dbus-run-session)

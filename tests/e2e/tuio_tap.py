@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Taps a point of the program's window through Qt's TUIO touch input (UDP), the
 one way into a window on a compositor without a seat. Coordinates are in the
 window's own pixels; TUIO gives them as fractions of the window's size.

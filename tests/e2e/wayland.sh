@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under weston's headless backend, with no X server: it shows
 # its window, and its error box (a double tap on a directory that vanished)
 # with the whole caption in the title bar that Qt draws itself there.

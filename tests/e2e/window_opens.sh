@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a private X server: the window opens with its exact
 # caption at its laid-out place and size; a screenshot is kept.
 # Usage: window_opens.sh <morvanex> <directory for screenshots>

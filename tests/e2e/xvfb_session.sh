@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end tests: a private X server, the program on it, and
 # screenshots. Source it; call start_session <program> <working directory>.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian package's dependencies and contents, unpacks it into a scratch root and starts
 # the unpacked program under an X server of its own until its window comes up.
 # Usage: check-deb.sh DEB_DIR SCRATCH_DIR APP_ID FONT_PACKAGE MAINTAINER

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree twice, as a package would (DESTDIR and /usr) and into a plain prefix, and
 # checks that exactly the expected files arrive, that they are what they claim to be, that the
 # desktop entry, the icon, the metainfo and the executable name one another consistently, and that

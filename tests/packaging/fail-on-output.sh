@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a checker and fails when it fails or says anything at all (a warning or a hint included).
 set -uo pipefail
 output=$("$@" 2>&1)

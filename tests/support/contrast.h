@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WCAG 2 contrast between two colours, for checks of what the window draws.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window in a temporary directory that is the process's current
 // directory, with error boxes recorded, and the steps a person takes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names as old Russian and Western European archives give them when unpacked
 // on Linux: bytes of a single-byte code page, none of them valid UTF-8.
 #pragma once

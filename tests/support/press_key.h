@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A key pressed and released where the focus is, as the keyboard would.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # morvanex_add_qt_test(<name> <sources>... LIBS <libraries>...): one Qt Test
 # executable and its test, run on the offscreen platform.
 function(morvanex_add_qt_test name)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An application object whose error box records what it would show.
 #pragma once
 

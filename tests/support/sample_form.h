@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A form with one control of each focusable kind, in the tab order
 // edit1, edit2, button, directories, files, bar, radio1..3, that counts OnEnter.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A progress sink that takes no notice: for runs whose progress nobody watches.
 #pragma once
 

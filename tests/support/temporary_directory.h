@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private directory for a test or a benchmark, made under a given parent (the
 // system's temporary directory unless given) and removed with everything in it
 // when its owner goes away: by bytes, whatever the names' encoding, and after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A temporary directory tree that is also the process's current directory
 // while it lives; the previous current directory comes back afterwards.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a piece of work took, and the best of several rounds of it, for the
 // benchmarks: on the wall clock, and of the processor in this process (user and
 // system), which other load on the machine and the disk's background writing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Acts on a modal message box once it is open: the window keeps handling
 // events while a conversion runs, so a box may open well after the events
 // that led to it.

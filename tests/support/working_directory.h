@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes a directory the process's current directory for as long as the guard
 // lives, and the previous one current again when it goes, however the test
 // leaves (a failed assertion included), so that no later test is stranded in a

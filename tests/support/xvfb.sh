@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An X server of its own, for the end-to-end tests, the package check and the screenshot script.
 # Source this file, then call `xvfb_start DIR [SCREEN]`: Xvfb comes up on a display it picks itself
 # (-displayfd), so that parallel runs never collide, with a screen of SCREEN (1024x768x24 unless

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A person converting from the window: select, name, Convert; and what does
 // and does not start a conversion.
 #include "controls/path_text.h"

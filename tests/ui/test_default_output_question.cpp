@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output name the program gives, 1.txt, never replaces a file unasked:
 // the question, both answers by keyboard and mouse, and when it is not asked.
 #include "support/form1_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A conversion that fails: the error box, and the window left as the failure
 // left it, focus on Convert and no new start when the box closes.
 #include "support/form1_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader learns of the window through Qt's accessible
 // interfaces: roles, names, relations, descriptions, the mode group, and what
 // an opened directory and a chosen file change. (That these changes are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file dropped from a file manager is chosen as a click in the lists would
 // choose it; a dropped directory is opened; a drop never converts, never moves
 // the focus, and never lets the file manager move (delete) its file.

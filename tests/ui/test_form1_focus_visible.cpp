@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control that can hold the focus shows it plainly: the progress bar
 // (reached by Up from RadioButton1) draws a frame, and the focused entry of each
 // list stands out from the entry of a list without the focus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window and a directory the user may not enter, or a file they may not
 // read. Runs as an unprivileged user (root may enter and read anything).
 #include "controls/path_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as laid out: every control's kind, place, size, text, font and
 // tab order; the window's caption, place, colour and scrolling; the start state.
 #include "controls/path_text.h"

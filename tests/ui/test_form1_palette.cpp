@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Under a dark desktop palette the texts drawn on the form (labels, radio
 // captions) stay dark on its sky blue, while the edits, lists, button and
 // progress bar take the desktop's colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files and directories named in the legacy code pages of old archives: listed,
 // opened, picked and converted into "_" followed by exactly the same bytes.
 #include "controls/path_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion's progress on the window's bar: range, scaling, positions that
 // carry on from run to run, and a bar moved by the window's thread while the
 // conversion's thread only counts.

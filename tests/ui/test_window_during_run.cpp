@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window while a conversion runs: input that arrives meanwhile is dropped
 // (none acts, none later), and a request to close waits for the output.
 #include "controls/background_run.h"
