@@ -1,8 +1,10 @@
 #include "conversion/filter_steps.h"
 
 #include "conversion/filter_words.h"
+#include "conversion/unit_search.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -12,26 +14,24 @@ constexpr unsigned char kTab = byte_value::Tab;
 constexpr unsigned char kSpace = byte_value::Space;
 constexpr unsigned char kHyphen = byte_value::Hyphen;
 
-// Where the next `byte` at or after `from` stands; `size` when there is none.
-std::size_t FindNext(const unsigned char* data, std::size_t from, std::size_t size,
-                     unsigned char byte) {
-    const void* found = std::memchr(data + from, byte, size - from);
-    return found == nullptr
-               ? size
-               : static_cast<std::size_t>(static_cast<const unsigned char*>(found) - data);
-}
+// Bytes go first through the fast stage (filter_words.h); 16-bit units have none.
+template <class Unit> constexpr bool kHasFastStage = std::is_same_v<Unit, unsigned char>;
 
-// Both line-break modes write exactly as many bytes as they read (save the one
+// Both line-break modes write exactly as many units as they read (save the one
 // slack space), so they rewrite the block where it stands. Each block goes
-// first through the fast stage (filter_words.h) and then through the general
-// loop below, which finishes the block: it knows where the block ends and
-// whether the input ends there.
+// first through the fast stage and then through the general loop below, which
+// finishes the block: it knows where the block ends and whether the input ends
+// there.
 
-BlockResult RemoveEmptyLinesBlock(unsigned char* data, std::size_t size, bool inputEnds) {
+template <class Unit>
+BlockResult RemoveEmptyLinesBlock(Unit* data, std::size_t size, bool inputEnds) {
     BlockResult result;
-    std::size_t at = RemoveEmptyLinesWords(data, size, result);
+    std::size_t at = 0;
+    if constexpr (kHasFastStage<Unit>) {
+        at = RemoveEmptyLinesWords(data, size, result);
+    }
     for (;;) {
-        const std::size_t cr = FindNext(data, at, size, kCr);
+        const std::size_t cr = FindUnit(data, at, size, kCr);
         result.passes += static_cast<std::int64_t>(cr - at);
         at = cr;
         if (at == size) {
@@ -58,7 +58,7 @@ BlockResult RemoveEmptyLinesBlock(unsigned char* data, std::size_t size, bool in
             }
             data[at + 2] = kSpace; // w is missing: both spaces still go out
             data[at + 3] = kSpace;
-            result.produced = 1; // the slack byte, counted below
+            result.produced = 1; // the slack unit, counted below
             at = size;
             ++result.passes;
             break;
@@ -73,11 +73,15 @@ BlockResult RemoveEmptyLinesBlock(unsigned char* data, std::size_t size, bool in
     return result;
 }
 
-BlockResult RemoveFormattingBlock(unsigned char* data, std::size_t size, bool inputEnds) {
+template <class Unit>
+BlockResult RemoveFormattingBlock(Unit* data, std::size_t size, bool inputEnds) {
     BlockResult result;
-    std::size_t at = RemoveFormattingWords(data, size, result);
+    std::size_t at = 0;
+    if constexpr (kHasFastStage<Unit>) {
+        at = RemoveFormattingWords(data, size, result);
+    }
     for (;;) {
-        const std::size_t cr = FindNext(data, at, size, kCr);
+        const std::size_t cr = FindUnit(data, at, size, kCr);
         result.passes += static_cast<std::int64_t>(cr - at);
         at = cr;
         if (at == size) {
@@ -92,7 +96,7 @@ BlockResult RemoveFormattingBlock(unsigned char* data, std::size_t size, bool in
             ++result.passes;
             break;
         }
-        const unsigned char next = data[at + 2];
+        const Unit next = data[at + 2];
         if (next == kHyphen || next == kSpace || next == kTab) {
             data[at + 1] = kLf; // CR stays where it is
         } else {
@@ -109,15 +113,18 @@ BlockResult RemoveFormattingBlock(unsigned char* data, std::size_t size, bool in
 
 // Removing "- CR y" shortens the text, so the block is compacted towards its
 // front: `out` trails `at` once the first hyphen has gone.
-BlockResult RemoveHyphensBlock(unsigned char* data, std::size_t size, bool inputEnds) {
+template <class Unit> BlockResult RemoveHyphensBlock(Unit* data, std::size_t size, bool inputEnds) {
     BlockResult result;
     std::size_t out = 0;
-    std::size_t at = RemoveHyphensWords(data, size, out, result);
+    std::size_t at = 0;
+    if constexpr (kHasFastStage<Unit>) {
+        at = RemoveHyphensWords(data, size, out, result);
+    }
     for (;;) {
-        const std::size_t hyphen = FindNext(data, at, size, kHyphen);
+        const std::size_t hyphen = FindUnit(data, at, size, kHyphen);
         const std::size_t run = hyphen - at;
         if (out != at) {
-            std::memmove(data + out, data + at, run);
+            std::memmove(data + out, data + at, run * sizeof(Unit));
         }
         out += run;
         result.passes += static_cast<std::int64_t>(run);
@@ -135,7 +142,7 @@ BlockResult RemoveHyphensBlock(unsigned char* data, std::size_t size, bool input
             ++result.passes;
             break;
         }
-        const unsigned char next = data[at + 1];
+        const Unit next = data[at + 1];
         if (next != kCr) { // "- z": both copied, z unexamined
             data[out++] = kHyphen;
             data[out++] = next;
@@ -159,10 +166,8 @@ BlockResult RemoveHyphensBlock(unsigned char* data, std::size_t size, bool input
     return result;
 }
 
-} // namespace
-
-BlockResult FilterBlock(ConversionMode mode, unsigned char* data, std::size_t size,
-                        bool inputEnds) {
+template <class Unit>
+BlockResult FilterUnits(ConversionMode mode, Unit* data, std::size_t size, bool inputEnds) {
     switch (mode) {
     case ConversionMode::RemoveEmptyLines:
         return RemoveEmptyLinesBlock(data, size, inputEnds);
@@ -172,4 +177,15 @@ BlockResult FilterBlock(ConversionMode mode, unsigned char* data, std::size_t si
         return RemoveHyphensBlock(data, size, inputEnds);
     }
     return {};
+}
+
+} // namespace
+
+BlockResult FilterBlock(ConversionMode mode, unsigned char* data, std::size_t size,
+                        bool inputEnds) {
+    return FilterUnits(mode, data, size, inputEnds);
+}
+
+BlockResult FilterBlock(ConversionMode mode, char16_t* data, std::size_t size, bool inputEnds) {
+    return FilterUnits(mode, data, size, inputEnds);
 }

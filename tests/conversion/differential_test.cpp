@@ -1,6 +1,7 @@
-// The block filter against the byte-at-a-time reference on random texts made of
-// the bytes the modes care about and a few they must leave alone. Blocks are
-// tiny, so every pattern also turns up split across two blocks.
+// The block filter against the unit-at-a-time reference on random texts made of
+// the bytes the modes care about and a few they must leave alone: files of
+// every line-break style, mixed ones and UTF-16 ones. Blocks are tiny, so every
+// pattern also turns up split across two blocks (a UTF-16 unit across two reads).
 #include "byte_notation.h"
 #include "filter_harness.h"
 
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
+#include <string_view>
 
 namespace {
 
@@ -75,20 +78,28 @@ TEST(Differential, AgreesOnLongTextsInWordSizedBlocks) {
     }
 }
 
-// CR LF text as files hold it: lines of every length (so line breaks fall on
+// Line text as files hold it: lines of every length (so line breaks fall on
 // every place of a 64-byte word, the last two included), runs of empty lines
 // (chains of CRs two apart, cut anywhere by block ends), lines opening with a
-// dash, a space or a tab, hyphens at line ends, now and then a bare CR.
-std::string LineText(std::mt19937& random, std::size_t lines) {
+// dash, a space or a tab, hyphens at line ends. `lineBreak` ends each line;
+// now and then one is a bare CR instead, or (`mixed`) any of CR LF, CR and LF.
+std::string LineText(std::mt19937& random, std::size_t lines, std::string_view lineBreak = "\r\n",
+                     bool mixed = false) {
     constexpr char kOpenings[] = {'A', 'A', '-', ' ', '\t', '\r'};
+    constexpr std::string_view kBreaks[] = {"\r\n", "\r", "\n"};
     std::uniform_int_distribution<std::size_t> length(0, 140);
     std::uniform_int_distribution<std::size_t> opening(0, sizeof kOpenings - 1);
     std::uniform_int_distribution<int> percent(0, 99);
     std::string text;
+    const auto endLine = [&] {
+        text += mixed                  ? kBreaks[static_cast<std::size_t>(percent(random)) % 3]
+                : percent(random) < 97 ? lineBreak
+                                       : "\r";
+    };
     for (std::size_t line = 0; line < lines; ++line) {
         const int kind = percent(random);
         if (kind < 25) {
-            text += "\r\n"; // an empty line
+            endLine(); // an empty line
             continue;
         }
         std::string body(length(random), 'a');
@@ -102,21 +113,123 @@ std::string LineText(std::mt19937& random, std::size_t lines) {
             body[percent(random) % body.size()] = '-';
         }
         text += body;
-        text += kind < 97 ? "\r\n" : "\r";
+        endLine();
     }
     return text;
 }
 
+// Every style of line break, and their mixtures: LF first makes an LF file,
+// a bare CR first a CR file.
+struct LineStyle {
+    const char* name;
+    std::string_view lineBreak;
+    bool mixed;
+};
+constexpr LineStyle kLineStyles[] = {
+    {"CR LF", "\r\n", false}, {"LF", "\n", false}, {"CR", "\r", false}, {"mixed", "", true}};
+
 TEST(Differential, AgreesOnLineTextAcrossWordsAndBlocks) {
     std::mt19937 random(64);
     std::uniform_int_distribution<std::size_t> blockSize(60, 200);
-    for (int round = 0; round < 600; ++round) {
-        const std::string input = LineText(random, 40);
+    for (const LineStyle& style : kLineStyles) {
+        SCOPED_TRACE(style.name);
+        for (int round = 0; round < 300; ++round) {
+            const std::string input = LineText(random, 40, style.lineBreak, style.mixed);
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, blockSize(random)));
+            // Blocks of whole words and a byte or two off, so that a block's end
+            // meets a word's last bytes.
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 128 + round % 5));
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
+        }
+    }
+}
+
+// Short line text of every style in tiny blocks: every line break, a CR LF
+// of a CR or LF file too, is cut by a block end somewhere.
+TEST(Differential, AgreesOnLineTextOfEveryStyleInTinyBlocks) {
+    std::mt19937 random(1310);
+    std::uniform_int_distribution<std::size_t> blockSize(kMinimumBlockSize, 9);
+    for (const LineStyle& style : kLineStyles) {
+        SCOPED_TRACE(style.name);
+        for (int round = 0; round < 400; ++round) {
+            const std::string input = LineText(random, 6, style.lineBreak, style.mixed);
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, blockSize(random)));
+        }
+    }
+}
+
+// A long first line without a break: the style is told only blocks later,
+// by a first line break that may fall right at a block's end.
+TEST(Differential, AgreesWhenTheFirstLineBreakComesLate) {
+    std::mt19937 random(77);
+    for (const LineStyle& style : kLineStyles) {
+        SCOPED_TRACE(style.name);
+        for (std::size_t firstLine = 0; firstLine < 300; firstLine += 7) {
+            std::string input(firstLine, 'a');
+            if (firstLine % 2 == 0 && firstLine > 0) {
+                input.back() = '-';
+            }
+            input += LineText(random, 5, style.lineBreak, style.mixed);
+            for (const std::size_t block : {std::size_t{4}, std::size_t{5}, std::size_t{64},
+                                            std::size_t{65}, std::size_t{66}, std::size_t{67}}) {
+                ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, block));
+            }
+        }
+    }
+}
+
+// UTF-16 text: units the modes test, others that hold their byte values, and
+// surrogates, in either byte order, now and then with an odd last byte.
+constexpr char16_t kUnitAlphabet[] = {u'A',   u'\r',  u'\n',  u' ',   u'\t',  u'-',
+                                      0x0D0A, 0x0A0D, 0x2D0D, 0x0D20, 0x2020, 0xD83D,
+                                      0xDE00, 0xFFFE, 0xFEFF, 0x000D, 0x0000};
+
+std::string Utf16File(const std::u16string& units, bool bigEndian) {
+    std::string file = bigEndian ? "\xfe\xff" : "\xff\xfe";
+    for (const char16_t unit : units) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        file += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return file;
+}
+
+std::string RandomUtf16(std::mt19937& random, std::size_t maxUnits) {
+    std::uniform_int_distribution<std::size_t> length(0, maxUnits);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kUnitAlphabet) - 1);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::u16string units(length(random), u'\0');
+    for (char16_t& unit : units) {
+        unit = kUnitAlphabet[pick(random)];
+    }
+    std::string file = Utf16File(units, percent(random) < 50);
+    if (percent(random) < 20) {
+        file += kAlphabet[static_cast<std::size_t>(percent(random)) % sizeof kAlphabet];
+    }
+    return file;
+}
+
+// Odd block sizes cut units in two between reads.
+TEST(Differential, AgreesOnUtf16TextInTinyBlocks) {
+    std::mt19937 random(16);
+    std::uniform_int_distribution<std::size_t> blockSize(kMinimumBlockSize, 11);
+    for (int round = 0; round < 4000; ++round) {
+        const std::string input = RandomUtf16(random, 30);
         ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, blockSize(random)));
-        // Blocks of whole words and a byte or two off, so that a block's end
-        // meets a word's last bytes.
-        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 128 + round % 5));
-        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
+    }
+}
+
+TEST(Differential, AgreesOnUtf16LineTextOfEveryStyle) {
+    std::mt19937 random(1616);
+    std::uniform_int_distribution<std::size_t> blockSize(kMinimumBlockSize, 301);
+    for (const LineStyle& style : kLineStyles) {
+        SCOPED_TRACE(style.name);
+        for (int round = 0; round < 150; ++round) {
+            const std::string bytes = LineText(random, 20, style.lineBreak, style.mixed);
+            const std::string input =
+                Utf16File(std::u16string(bytes.begin(), bytes.end()), round % 2 == 0);
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, blockSize(random)));
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
+        }
     }
 }
 
@@ -126,7 +239,8 @@ TEST(Differential, AgreesOnLineTextAcrossWordsAndBlocks) {
 TEST(Differential, AgreesOnLongLineTextInLargeBlocks) {
     std::mt19937 random(4096);
     for (int round = 0; round < 20; ++round) {
-        const std::string input = LineText(random, 3000);
+        const LineStyle& style = kLineStyles[static_cast<std::size_t>(round) % 4];
+        const std::string input = LineText(random, 3000, style.lineBreak, style.mixed);
         ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
         ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 8192 + 64 * round + round % 3));
     }
@@ -135,18 +249,21 @@ TEST(Differential, AgreesOnLongLineTextInLargeBlocks) {
 // Runs of one to five empty lines after a line of every length, so that the
 // run starts, and its last line break stands, on every place of a 64-byte word
 // (the last two and the next word's first included), and is cut by a block end
-// anywhere near it.
+// anywhere near it. In an LF or CR file the twin's line breaks are twice as
+// long as the file's, so they move to other places of a word.
 TEST(Differential, AgreesOnRunsOfEmptyLinesAtEveryPlaceOfAWord) {
-    for (std::size_t lineLength = 0; lineLength < 140; ++lineLength) {
-        for (std::size_t emptyLines = 1; emptyLines <= 5; ++emptyLines) {
-            std::string input = std::string(lineLength, 'a') + "\r\n";
-            for (std::size_t line = 0; line < emptyLines; ++line) {
-                input += "\r\n";
+    for (const std::string lineBreak : {"\r\n", "\n", "\r"}) {
+        for (std::size_t lineLength = 0; lineLength < 140; ++lineLength) {
+            for (std::size_t emptyLines = 1; emptyLines <= 5; ++emptyLines) {
+                std::string input = std::string(lineLength, 'a') + lineBreak;
+                for (std::size_t line = 0; line < emptyLines; ++line) {
+                    input += lineBreak;
+                }
+                input += (lineLength % 3 == 0 ? "-b" : lineLength % 3 == 1 ? " b" : "b");
+                input += std::string(100, 'c') + lineBreak + "d" + lineBreak;
+                ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
+                ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 128 + lineLength % 7));
             }
-            input += (lineLength % 3 == 0 ? "-b" : lineLength % 3 == 1 ? " b" : "b");
-            input += std::string(100, 'c') + "\r\nd\r\n";
-            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
-            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 128 + lineLength % 7));
         }
     }
 }

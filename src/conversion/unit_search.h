@@ -1,0 +1,69 @@
+// Searching text for one unit value: in bytes, or in the 16-bit units of UTF-16
+// text, by one pair of overloads so that the filters' loops read the same for both.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+// Where the next `value` at or after `from` stands in units[0, size); `size`
+// when there is none.
+inline std::size_t FindUnit(const unsigned char* units, std::size_t from, std::size_t size,
+                            unsigned char value) {
+    const void* found = std::memchr(units + from, value, size - from);
+    return found == nullptr
+               ? size
+               : static_cast<std::size_t>(static_cast<const unsigned char*>(found) - units);
+}
+
+// The library has no search for 16-bit units: 32 of them are tested at a time
+// by a loop without an early exit, which the compiler turns into vector
+// compares; the chunk that holds the value is then walked unit by unit.
+inline std::size_t FindUnit(const char16_t* units, std::size_t from, std::size_t size,
+                            char16_t value) {
+    constexpr std::size_t kChunk = 32;
+    for (; from + kChunk <= size; from += kChunk) {
+        unsigned found = 0;
+        for (std::size_t i = 0; i < kChunk; ++i) {
+            found |= units[from + i] == value ? 1U : 0U;
+        }
+        if (found != 0) {
+            break;
+        }
+    }
+    while (from < size && units[from] != value) {
+        ++from;
+    }
+    return from;
+}
+
+// Finds the next of two values, each searched for only once it has been passed:
+// in a text that lacks one of them, that one costs a single search.
+template <class Unit> class TwoUnitFinder {
+public:
+    TwoUnitFinder(const Unit* units, std::size_t size, Unit first, Unit second)
+        : units_(units)
+        , size_(size)
+        , first_(first)
+        , second_(second) {}
+
+    // Where the next of the two stands at or after `from`; `size` when neither does.
+    std::size_t Next(std::size_t from) {
+        if (nextFirst_ < from || !searched_) {
+            nextFirst_ = FindUnit(units_, from, size_, first_);
+        }
+        if (nextSecond_ < from || !searched_) {
+            nextSecond_ = FindUnit(units_, from, size_, second_);
+        }
+        searched_ = true;
+        return nextFirst_ < nextSecond_ ? nextFirst_ : nextSecond_;
+    }
+
+private:
+    const Unit* units_;
+    std::size_t size_;
+    Unit first_;
+    Unit second_;
+    std::size_t nextFirst_ = 0;
+    std::size_t nextSecond_ = 0;
+    bool searched_ = false;
+};
