@@ -5,6 +5,7 @@
 #include "conversion/page_aligned.h"
 #include "conversion/progress_teller.h"
 #include "conversion/translated_run.h"
+#include "conversion/unit_search.h"
 #include "conversion/utf16_text.h"
 
 #include <algorithm>
@@ -39,8 +40,10 @@ void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, Prog
     const std::int64_t inputSize = input.Size();
     ProgressTeller teller(progress, inputSize);
 
+    // Past the read area: the filter's slack, or the room the twin of a file
+    // whose style turns out to be LF or CR reads past (unit_search.h).
     const PageAlignedBuffer<unsigned char> block =
-        MakePageAligned<unsigned char>(kHeadroom + blockSize + kBlockSlack);
+        MakePageAligned<unsigned char>(kHeadroom + blockSize + std::max(kBlockSlack, kSpanSlack));
     unsigned char* const readArea = block.get() + kHeadroom;
     std::size_t pending = 0;
     std::size_t held = 0;

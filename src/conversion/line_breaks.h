@@ -43,6 +43,9 @@ constexpr bool RunsOnTwin(LineBreakStyle style) {
     return style != LineBreakStyle::CrLf;
 }
 
+// The two translations copy in spans (unit_search.h): both their buffers
+// must have kSpanSlack units to spare past the units named, and must not overlap.
+
 // Writes units[0, size) as their CR LF twin into twin[0, returned): at most
 // 2 * size units, as each unit gives at most two. A CR LF cut by the end of one
 // stretch is one line break with the next: `crAtEnd` carries, from one call to
@@ -53,8 +56,14 @@ std::size_t ToCrLfTwin(const unsigned char* units, std::size_t size, unsigned ch
 std::size_t ToCrLfTwin(const char16_t* units, std::size_t size, char16_t* twin, bool& crAtEnd);
 
 // Writes a twin's output twin[0, size) with the line break of `style` (Lf or
-// Cr) into out[0, returned): every CR LF becomes one unit. `out` may be `twin`.
+// Cr) into out[0, returned): every CR LF becomes one unit.
 std::size_t FromCrLfTwin(const unsigned char* twin, std::size_t size, unsigned char* out,
                          LineBreakStyle style);
 std::size_t FromCrLfTwin(const char16_t* twin, std::size_t size, char16_t* out,
                          LineBreakStyle style);
+
+// Which build of the two translations runs: the best the processor can run
+// (AVX2 where it has it), or the plain one whatever the processor, so that
+// tests check both.
+enum class TranslationBuild { Best, Plain };
+void UseTranslationBuild(TranslationBuild build) noexcept;

@@ -1,13 +1,19 @@
 #include "conversion/translated_run.h"
 
 #include "conversion/filter_steps.h"
+#include "conversion/unit_search.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
 namespace {
 
 template <class Unit> constexpr bool kIsUtf16 = std::is_same_v<Unit, char16_t>;
+
+// Bytes of units per slice on a twin: the twin, twice as long at the most,
+// and the output stay well within a processor's first-level cache.
+constexpr std::size_t kTwinSlice = std::size_t{8} * 1024;
 
 } // namespace
 
@@ -36,10 +42,11 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
     const std::size_t freshUnits = blockSize_ / sizeof(Unit) + kLongestPass + 1;
     // Behind the units held back, their twin is at most twice as long.
     const std::size_t workUnits = kLongestPass + 2 * freshUnits + kBlockSlack;
-    fresh_ = MakePageAligned<Unit>(freshUnits);
-    work_ = MakePageAligned<Unit>(workUnits);
-    out_ =
-        MakePageAligned<unsigned char>(kPageSize + kUtf16MarkSize + 1 + workUnits * sizeof(Unit));
+    // UTF-16 units also come back from their twin into fresh_, to be encoded.
+    fresh_ = MakePageAligned<Unit>((kIsUtf16<Unit> ? workUnits : freshUnits) + kSpanSlack);
+    work_ = MakePageAligned<Unit>(workUnits + kSpanSlack);
+    out_ = MakePageAligned<unsigned char>(kPageSize + kUtf16MarkSize + 1 +
+                                          workUnits * sizeof(Unit) + kSpanSlack);
 }
 
 template <class Unit>
@@ -101,6 +108,30 @@ void TranslatedRun<Unit>::Take(const unsigned char* bytes, std::size_t count, bo
 
 template <class Unit>
 void TranslatedRun<Unit>::Round(const Unit* fresh, std::size_t count, bool inputEnds) {
+    // On a twin, the units go through twin, passes and back a slice at a
+    // time, so that each slice stays in the processor's nearest cache through
+    // all three; the round's output is written at once.
+    const std::size_t slice = OnTwin() ? kTwinSlice / sizeof(Unit) : count;
+    for (std::size_t from = 0;;) {
+        const std::size_t part = std::min(slice, count - from);
+        const bool last = from + part == count;
+        Filter(fresh + from, part, inputEnds && last);
+        from += part;
+        if (last) {
+            break;
+        }
+    }
+    const std::size_t written = inputEnds ? pending_ : pending_ - pending_ % kPageSize;
+    Write(written);
+    std::memmove(out_.get(), out_.get() + written, pending_ - written);
+    pending_ -= written;
+    progress_.BytesRead(bytesRead_);
+}
+
+// The passes over fresh[0, count) and the units held back, their output put
+// behind the output waiting.
+template <class Unit>
+void TranslatedRun<Unit>::Filter(const Unit* fresh, std::size_t count, bool inputEnds) {
     std::size_t size = Place(fresh, count);
     const std::size_t limit = Decide(size, inputEnds);
     if (!roomReserved_) {
@@ -109,14 +140,8 @@ void TranslatedRun<Unit>::Round(const Unit* fresh, std::size_t count, bool input
     }
     const BlockResult done = FilterBlock(mode_, work_.get(), limit, inputEnds);
     Put(done.produced);
-
-    const std::size_t written = inputEnds ? pending_ : pending_ - pending_ % kPageSize;
-    Write(written);
-    std::memmove(out_.get(), out_.get() + written, pending_ - written);
-    pending_ -= written;
     held_ = size - done.consumed;
     std::memmove(work_.get(), work_.get() + done.consumed, held_ * sizeof(Unit));
-    progress_.BytesRead(bytesRead_);
 }
 
 // Puts this round's units behind those held back: as their twin when the file
@@ -157,10 +182,12 @@ template <class Unit> std::size_t TranslatedRun<Unit>::Decide(std::size_t& size,
 template <class Unit> void TranslatedRun<Unit>::Put(std::size_t produced) {
     unsigned char* const to = out_.get() + pending_;
     if constexpr (kIsUtf16<Unit>) {
+        const Unit* units = work_.get();
         if (OnTwin()) {
-            produced = FromCrLfTwin(work_.get(), produced, work_.get(), *style_);
+            produced = FromCrLfTwin(units, produced, fresh_.get(), *style_);
+            units = fresh_.get(); // the fresh units are all in the twin by now
         }
-        EncodeUtf16(work_.get(), produced, order_, to);
+        EncodeUtf16(units, produced, order_, to);
         pending_ += produced * sizeof(Unit);
         if (oddLast_) { // the input has ended: it goes last
             out_[pending_++] = *oddLast_;

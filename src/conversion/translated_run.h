@@ -56,6 +56,7 @@ public:
 private:
     void Take(const unsigned char* bytes, std::size_t count, bool inputEnds);
     void Round(const Unit* fresh, std::size_t count, bool inputEnds);
+    void Filter(const Unit* fresh, std::size_t count, bool inputEnds);
     std::size_t Place(const Unit* fresh, std::size_t count);
     std::size_t Decide(std::size_t& size, bool inputEnds);
     void Put(std::size_t produced);

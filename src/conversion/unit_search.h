@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 // Where the next `value` at or after `from` stands in units[0, size); `size`
@@ -67,3 +68,39 @@ private:
     std::size_t nextSecond_ = 0;
     bool searched_ = false;
 };
+
+// Units a chunk of the line-break translations holds: as many as a mask has bits.
+inline constexpr std::size_t kUnitSpan = 64;
+
+// Bit i is set when units[i] is `first` or `second`, for i in [0, count):
+// for a part of a chunk, unit by unit (chunk_lanes.h compares whole chunks).
+template <class Unit>
+std::uint64_t UnitMask(const Unit* units, std::size_t count, Unit first, Unit second) {
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        mask |= std::uint64_t{units[i] == first || units[i] == second} << i;
+    }
+    return mask;
+}
+
+// Bytes a span copy moves without asking how many are wanted: the spans
+// between line breaks are mostly shorter, so that most copies take no branch
+// on their length (whose changes from line to line a processor cannot predict).
+inline constexpr std::size_t kSpanPiece = 128;
+
+// Units a span copy may read and write past its end. Buffers that take span
+// copies have that much room to spare.
+inline constexpr std::size_t kSpanSlack = kSpanPiece;
+
+// Copies from[0, count) to to[0, count): the first kSpanPiece bytes at once,
+// the rest in pieces of 32 bytes, each a move or two without a call. The
+// buffers must not overlap, and may be read and written up to kSpanSlack units
+// past count.
+template <class Unit> void CopySpan(Unit* to, const Unit* from, std::size_t count) {
+    constexpr std::size_t kFirst = kSpanPiece / sizeof(Unit);
+    constexpr std::size_t kRest = 32 / sizeof(Unit);
+    std::memcpy(to, from, kSpanPiece);
+    for (std::size_t i = kFirst; i < count; i += kRest) {
+        std::memcpy(to + i, from + i, 32);
+    }
+}

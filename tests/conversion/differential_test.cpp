@@ -6,6 +6,7 @@
 #include "filter_harness.h"
 
 #include "conversion/filter_words.h"
+#include "conversion/line_breaks.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,19 @@ public:
     BuildChoice& operator=(const BuildChoice&) = delete;
 };
 
+// Both builds of the line-break translations, the plain one with the plain fast stage.
+class TranslationChoice {
+public:
+    explicit TranslationChoice(TranslationBuild build) { UseTranslationBuild(build); }
+    ~TranslationChoice() { UseTranslationBuild(TranslationBuild::Best); }
+    TranslationChoice(const TranslationChoice&) = delete;
+    TranslationChoice& operator=(const TranslationChoice&) = delete;
+};
+
 void ExpectAgreementIn(FastStageBuild build, const std::string& input, std::size_t block) {
     const BuildChoice choice(build);
+    const TranslationChoice translations(build == FastStageBuild::Best ? TranslationBuild::Best
+                                                                       : TranslationBuild::Plain);
     for (const ConversionMode mode : kModes) {
         RecordingSink sink;
         const FilterOutcome got = RealFilter(mode, input, block, sink);
@@ -178,21 +190,7 @@ TEST(Differential, AgreesWhenTheFirstLineBreakComesLate) {
     }
 }
 
-// UTF-16 text: units the modes test, others that hold their byte values, and
-// surrogates, in either byte order, now and then with an odd last byte.
-constexpr char16_t kUnitAlphabet[] = {u'A',   u'\r',  u'\n',  u' ',   u'\t',  u'-',
-                                      0x0D0A, 0x0A0D, 0x2D0D, 0x0D20, 0x2020, 0xD83D,
-                                      0xDE00, 0xFFFE, 0xFEFF, 0x000D, 0x0000};
-
-std::string Utf16File(const std::u16string& units, bool bigEndian) {
-    std::string file = bigEndian ? "\xfe\xff" : "\xff\xfe";
-    for (const char16_t unit : units) {
-        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-        file += bigEndian ? std::string{high, low} : std::string{low, high};
-    }
-    return file;
-}
-
+// UTF-16 text, now and then with an odd last byte.
 std::string RandomUtf16(std::mt19937& random, std::size_t maxUnits) {
     std::uniform_int_distribution<std::size_t> length(0, maxUnits);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(kUnitAlphabet) - 1);
