@@ -11,10 +11,6 @@ namespace {
 
 template <class Unit> constexpr bool kIsUtf16 = std::is_same_v<Unit, char16_t>;
 
-// Bytes of units per slice on a twin: the twin, twice as long at the most,
-// and the output stay well within a processor's first-level cache.
-constexpr std::size_t kTwinSlice = std::size_t{8} * 1024;
-
 } // namespace
 
 void ReserveOutputRoom(ByteOutput& output, std::int64_t inputSize,
@@ -44,7 +40,13 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
     const std::size_t workUnits = kLongestPass + 2 * freshUnits + kBlockSlack;
     // UTF-16 units also come back from their twin into fresh_, to be encoded.
     fresh_ = MakePageAligned<Unit>((kIsUtf16<Unit> ? workUnits : freshUnits) + kSpanSlack);
-    work_ = MakePageAligned<Unit>(workUnits + kSpanSlack);
+    // The work starts half a page off the fresh units, whose twin it receives
+    // a few units further on: loads of the fresh units then never look to the
+    // processor as if they might read what the last stores wrote (addresses
+    // alike in their last twelve bits), which stalls them.
+    constexpr std::size_t kOffPage = kPageSize / 2 / sizeof(Unit);
+    workBuffer_ = MakePageAligned<Unit>(kOffPage + workUnits + kSpanSlack);
+    work_ = workBuffer_.get() + kOffPage;
     out_ = MakePageAligned<unsigned char>(kPageSize + kUtf16MarkSize + 1 +
                                           workUnits * sizeof(Unit) + kSpanSlack);
 }
@@ -98,7 +100,7 @@ void TranslatedRun<Unit>::Take(const unsigned char* bytes, std::size_t count, bo
         }
         // Units that get a twin are decoded apart; the others straight behind
         // the units held back, where the passes take them.
-        Unit* const units = OnTwin() ? fresh_.get() : work_.get() + held_;
+        Unit* const units = OnTwin() ? fresh_.get() : work_ + held_;
         DecodeUtf16(bytes, count / 2, order_, units);
         Round(units, count / 2, inputEnds);
     } else {
@@ -108,19 +110,17 @@ void TranslatedRun<Unit>::Take(const unsigned char* bytes, std::size_t count, bo
 
 template <class Unit>
 void TranslatedRun<Unit>::Round(const Unit* fresh, std::size_t count, bool inputEnds) {
-    // On a twin, the units go through twin, passes and back a slice at a
-    // time, so that each slice stays in the processor's nearest cache through
-    // all three; the round's output is written at once.
-    const std::size_t slice = OnTwin() ? kTwinSlice / sizeof(Unit) : count;
-    for (std::size_t from = 0;;) {
-        const std::size_t part = std::min(slice, count - from);
-        const bool last = from + part == count;
-        Filter(fresh + from, part, inputEnds && last);
-        from += part;
-        if (last) {
-            break;
-        }
+    std::size_t size = Place(fresh, count);
+    const std::size_t limit = Decide(size, inputEnds);
+    if (!roomReserved_) {
+        ReserveOutputRoom(output_, inputSize_, style_);
+        roomReserved_ = true;
     }
+    const BlockResult done = FilterBlock(mode_, work_, limit, inputEnds);
+    Put(done.produced);
+    held_ = size - done.consumed;
+    std::memmove(work_, work_ + done.consumed, held_ * sizeof(Unit));
+
     const std::size_t written = inputEnds ? pending_ : pending_ - pending_ % kPageSize;
     Write(written);
     std::memmove(out_.get(), out_.get() + written, pending_ - written);
@@ -128,26 +128,10 @@ void TranslatedRun<Unit>::Round(const Unit* fresh, std::size_t count, bool input
     progress_.BytesRead(bytesRead_);
 }
 
-// The passes over fresh[0, count) and the units held back, their output put
-// behind the output waiting.
-template <class Unit>
-void TranslatedRun<Unit>::Filter(const Unit* fresh, std::size_t count, bool inputEnds) {
-    std::size_t size = Place(fresh, count);
-    const std::size_t limit = Decide(size, inputEnds);
-    if (!roomReserved_) {
-        ReserveOutputRoom(output_, inputSize_, style_);
-        roomReserved_ = true;
-    }
-    const BlockResult done = FilterBlock(mode_, work_.get(), limit, inputEnds);
-    Put(done.produced);
-    held_ = size - done.consumed;
-    std::memmove(work_.get(), work_.get() + done.consumed, held_ * sizeof(Unit));
-}
-
 // Puts this round's units behind those held back: as their twin when the file
 // runs on one. Returns how many units the work then holds.
 template <class Unit> std::size_t TranslatedRun<Unit>::Place(const Unit* fresh, std::size_t count) {
-    Unit* const behind = work_.get() + held_;
+    Unit* const behind = work_ + held_;
     if (OnTwin()) {
         return held_ + ToCrLfTwin(fresh, count, behind, crAtEnd_);
     }
@@ -164,15 +148,15 @@ template <class Unit> std::size_t TranslatedRun<Unit>::Decide(std::size_t& size,
     if (style_) {
         return size;
     }
-    const FirstLineBreak first = FindFirstLineBreak(work_.get(), size, inputEnds);
+    const FirstLineBreak first = FindFirstLineBreak(work_, size, inputEnds);
     style_ = first.style;
     if (!style_) {
         return first.at;
     }
     if (RunsOnTwin(*style_)) {
         // The work so far, the units held back included, gets its twin now.
-        std::memcpy(fresh_.get(), work_.get(), size * sizeof(Unit));
-        size = ToCrLfTwin(fresh_.get(), size, work_.get(), crAtEnd_);
+        std::memcpy(fresh_.get(), work_, size * sizeof(Unit));
+        size = ToCrLfTwin(fresh_.get(), size, work_, crAtEnd_);
     }
     return size;
 }
@@ -182,7 +166,7 @@ template <class Unit> std::size_t TranslatedRun<Unit>::Decide(std::size_t& size,
 template <class Unit> void TranslatedRun<Unit>::Put(std::size_t produced) {
     unsigned char* const to = out_.get() + pending_;
     if constexpr (kIsUtf16<Unit>) {
-        const Unit* units = work_.get();
+        const Unit* units = work_;
         if (OnTwin()) {
             produced = FromCrLfTwin(units, produced, fresh_.get(), *style_);
             units = fresh_.get(); // the fresh units are all in the twin by now
@@ -194,9 +178,9 @@ template <class Unit> void TranslatedRun<Unit>::Put(std::size_t produced) {
             oddLast_.reset();
         }
     } else if (OnTwin()) {
-        pending_ += FromCrLfTwin(work_.get(), produced, to, *style_);
+        pending_ += FromCrLfTwin(work_, produced, to, *style_);
     } else {
-        std::memcpy(to, work_.get(), produced);
+        std::memcpy(to, work_, produced);
         pending_ += produced;
     }
 }

@@ -56,7 +56,6 @@ public:
 private:
     void Take(const unsigned char* bytes, std::size_t count, bool inputEnds);
     void Round(const Unit* fresh, std::size_t count, bool inputEnds);
-    void Filter(const Unit* fresh, std::size_t count, bool inputEnds);
     std::size_t Place(const Unit* fresh, std::size_t count);
     std::size_t Decide(std::size_t& size, bool inputEnds);
     void Put(std::size_t produced);
@@ -76,7 +75,8 @@ private:
     unsigned char* readArea_;
 
     PageAlignedBuffer<Unit> fresh_; // units read or decoded, before their twin
-    PageAlignedBuffer<Unit> work_;  // units the passes run on
+    PageAlignedBuffer<Unit> workBuffer_;
+    Unit* work_ = nullptr; // units the passes run on, half a page into workBuffer_
     std::size_t held_ = 0;          // at work_'s front: the units of an unfinished pass
     bool crAtEnd_ = false;          // the twin's carry across reads
     PageAlignedBuffer<unsigned char> out_;
