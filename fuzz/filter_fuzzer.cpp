@@ -2,10 +2,13 @@
 // The first byte chooses the block size (small ones put every pattern across a
 // boundary and cut UTF-16 units between reads, larger ones run the word-wise
 // stage); the second whether the text is bytes or UTF-16 of either byte order,
-// with or without an odd last byte; every other byte stands for one of the
-// bytes (or units) the modes care about or leave alone. Files of bytes come out
-// of every line-break style, mixed ones too, as the first CR or LF falls.
+// with or without an odd last byte, and which build of the line-break
+// translations runs; every other byte stands for one of the bytes (or units)
+// the modes care about or leave alone. Files of bytes come out of every
+// line-break style, mixed ones too, as the first CR or LF falls.
 #include "filter_harness.h"
+
+#include "conversion/line_breaks.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t blockSize = kMinimumBlockSize + data[0] % 160;
     const std::string input = InputOf(data, size);
+    const bool plain = size > 1 && (data[1] & 0x40) != 0;
+    UseTranslationBuild(plain ? TranslationBuild::Plain : TranslationBuild::Best);
     for (const ConversionMode mode : kModes) {
         RecordingSink sink;
         const FilterOutcome got = RealFilter(mode, input, blockSize, sink);

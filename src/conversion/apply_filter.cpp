@@ -20,8 +20,6 @@ namespace {
 constexpr std::size_t kHeadroom = 2 * kPageSize;
 static_assert(kHeadroom >= kPageSize + kLongestPass);
 
-} // namespace
-
 // A CR LF file of bytes runs here, in place in one block: every read lands at
 // the page-aligned `readArea`; right before it stand
 //   [readArea - held - pending, readArea - held)  output of told passes, not yet written
@@ -31,12 +29,10 @@ static_assert(kHeadroom >= kPageSize + kLongestPass);
 // The first read tells a UTF-16 file by its mark, and a file of bytes tells
 // its style by its first line break (until then it runs as CR LF, which its
 // text so far reads alike in every style): every file but a CR LF file of
-// bytes goes on as a TranslatedRun.
-void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, ProgressSink& progress,
-                 std::size_t blockSize) {
-    static_assert(kMinimumBlockSize >= kLongestPass);
-    blockSize = std::max(blockSize, kMinimumBlockSize);
-
+// bytes goes on as a TranslatedRun, which reads `twinBlockSize` bytes at a
+// time if it runs on a twin.
+void Filter(ConversionMode mode, ByteInput& input, ByteOutput& output, ProgressSink& progress,
+            std::size_t blockSize, std::size_t twinBlockSize) {
     const std::int64_t inputSize = input.Size();
     ProgressTeller teller(progress, inputSize);
 
@@ -75,6 +71,7 @@ void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, Prog
                                                  .style = std::nullopt,
                                                  .order = *order,
                                                  .blockSize = blockSize,
+                                                 .handedOver = blockSize,
                                                  .inputSize = inputSize,
                                                  .bytesRead = bytesRead,
                                                  .roomReserved = false},
@@ -92,7 +89,8 @@ void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, Prog
                 if (style && RunsOnTwin(*style)) {
                     TranslatedRun<unsigned char> run({.mode = mode,
                                                       .style = style,
-                                                      .blockSize = blockSize,
+                                                      .blockSize = twinBlockSize,
+                                                      .handedOver = held + blockSize,
                                                       .inputSize = inputSize,
                                                       .bytesRead = bytesRead,
                                                       .roomReserved = !firstRead},
@@ -143,4 +141,18 @@ void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, Prog
         }
         throw;
     }
+}
+
+} // namespace
+
+void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output,
+                 ProgressSink& progress) {
+    Filter(mode, input, output, progress, kDefaultBlockSize, kTwinBlockSize);
+}
+
+void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, ProgressSink& progress,
+                 std::size_t blockSize) {
+    static_assert(kMinimumBlockSize >= kLongestPass);
+    blockSize = std::max(blockSize, kMinimumBlockSize);
+    Filter(mode, input, output, progress, blockSize, blockSize);
 }

@@ -34,8 +34,10 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
     , progress_(progress)
     , readArea_(readArea) {
     // A round takes in a read's worth of units (one more with a byte carried
-    // over), the first one also the units of an unfinished pass handed over.
-    const std::size_t freshUnits = blockSize_ / sizeof(Unit) + kLongestPass + 1;
+    // over), the first one what it is handed, the units of an unfinished
+    // pass included.
+    const std::size_t freshUnits =
+        std::max(blockSize_, start.handedOver) / sizeof(Unit) + kLongestPass + 1;
     // Behind the units held back, their twin is at most twice as long.
     const std::size_t workUnits = kLongestPass + 2 * freshUnits + kBlockSlack;
     // UTF-16 units also come back from their twin into fresh_, to be encoded.

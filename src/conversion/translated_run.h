@@ -34,13 +34,14 @@ public:
         std::optional<LineBreakStyle> style;       // empty while the text has not told it
         ByteOrder order = ByteOrder::LittleEndian; // UTF-16 only
         std::size_t blockSize;                     // bytes per read
+        std::size_t handedOver;                    // the most bytes Finish is handed
         std::int64_t inputSize;                    // in bytes, as the sink was told
         std::int64_t bytesRead = 0;                // by the run so far, to tell the sink
         bool roomReserved = false;                 // whether the output's room was asked for
     };
 
     // `readArea` (UTF-16 only: where reads land, with a byte of room before it)
-    // is the caller's, of `blockSize` bytes.
+    // is the caller's, of `blockSize` bytes at least.
     TranslatedRun(const Start& start, ByteInput& input, ByteOutput& output,
                   ProgressTeller& progress, unsigned char* readArea);
 
@@ -77,8 +78,8 @@ private:
     PageAlignedBuffer<Unit> fresh_; // units read or decoded, before their twin
     PageAlignedBuffer<Unit> workBuffer_;
     Unit* work_ = nullptr; // units the passes run on, half a page into workBuffer_
-    std::size_t held_ = 0;          // at work_'s front: the units of an unfinished pass
-    bool crAtEnd_ = false;          // the twin's carry across reads
+    std::size_t held_ = 0; // at work_'s front: the units of an unfinished pass
+    bool crAtEnd_ = false; // the twin's carry across reads
     PageAlignedBuffer<unsigned char> out_;
     std::size_t pending_ = 0;              // at out_'s front: output waiting for a whole page
     std::optional<unsigned char> carry_;   // UTF-16: a unit's first byte, read last

@@ -86,11 +86,14 @@ std::uint64_t UnitMask(const Unit* units, std::size_t count, Unit first, Unit se
 // Bytes a span copy moves without asking how many are wanted: the spans
 // between line breaks are mostly shorter, so that most copies take no branch
 // on their length (whose changes from line to line a processor cannot predict).
-inline constexpr std::size_t kSpanPiece = 128;
+inline constexpr std::size_t kSpanPiece = 64;
 
-// Units a span copy may read and write past its end. Buffers that take span
-// copies have that much room to spare.
-inline constexpr std::size_t kSpanSlack = kSpanPiece;
+// Units the line-break translations may read and write past the end of their
+// input and their output: a span copy up to kSpanPiece bytes, a whole-chunk
+// copy of line_breaks.cpp up to two units more than a chunk. Buffers they
+// work in have that much room to spare.
+inline constexpr std::size_t kSpanSlack = 2 * kUnitSpan;
+static_assert(kSpanSlack >= kSpanPiece && kSpanSlack >= kUnitSpan + 2);
 
 // Copies from[0, count) to to[0, count): the first kSpanPiece bytes at once,
 // the rest in pieces of 32 bytes, each a move or two without a call. The

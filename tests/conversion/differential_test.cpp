@@ -244,6 +244,26 @@ TEST(Differential, AgreesOnLongLineTextInLargeBlocks) {
     }
 }
 
+// Files of a few reads at the filter's own block sizes: an LF or CR file of
+// bytes reads more at a time once its first line break has told its style,
+// the first block handed over from the read before. The first line break
+// stands early, or only in a later block.
+TEST(Differential, AgreesOnLargeFilesAtTheFiltersOwnBlockSizes) {
+    std::mt19937 random(2048);
+    for (const LineStyle& style : kLineStyles) {
+        SCOPED_TRACE(style.name);
+        for (const std::size_t firstLine : {std::size_t{10}, kDefaultBlockSize + 1000}) {
+            std::string input = std::string(firstLine, 'a');
+            while (input.size() < 2 * kTwinBlockSize) {
+                input += LineText(random, 1000, style.lineBreak, style.mixed);
+            }
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kOwnBlockSizes));
+            const std::string utf16 = Utf16File(std::u16string(input.begin(), input.end()), false);
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(utf16, kOwnBlockSizes));
+        }
+    }
+}
+
 // Runs of one to five empty lines after a line of every length, so that the
 // run starts, and its last line break stands, on every place of a 64-byte word
 // (the last two and the next word's first included), and is cut by a block end

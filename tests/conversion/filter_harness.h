@@ -92,6 +92,9 @@ inline std::string ContentsOf(int fd) {
     return contents;
 }
 
+// As a block size: the filter's own, which differ by the kind of file.
+inline constexpr std::size_t kOwnBlockSizes = 0;
+
 // The real filter's outcome; passes are what the sink was told.
 inline FilterOutcome RealFilter(ConversionMode mode, std::string_view input, std::size_t blockSize,
                                 RecordingSink& sink) {
@@ -102,7 +105,11 @@ inline FilterOutcome RealFilter(ConversionMode mode, std::string_view input, std
         ByteInput in(MemoryFile(input), "input");
         ByteOutput out(std::move(outFd), "output");
         try {
-            ApplyFilter(mode, in, out, sink, blockSize);
+            if (blockSize == kOwnBlockSizes) {
+                ApplyFilter(mode, in, out, sink);
+            } else {
+                ApplyFilter(mode, in, out, sink, blockSize);
+            }
         } catch (const std::exception&) {
             outcome.failed = true;
         }
