@@ -43,11 +43,13 @@ FirstLineBreak FirstLineBreakOf(const Unit* units, std::size_t size, bool inputE
 
 // The twin and the way back go a chunk of kUnitSpan units at a time. A chunk
 // with at most two line breaks, all of one kind (so: most chunks of an LF or a
-// CR file), is rewritten by three whole-chunk copies, each shifted one unit
-// further at a line break, without a branch on where the breaks stand. Other
-// chunks, and the last units that fill no chunk, go line break by line break.
-// Both write past their output's end (see kSpanSlack), never before a unit
-// they have written already; the unit written last at every place is right.
+// CR file), is rewritten by whole-chunk copies, each shifted one unit further
+// at a line break, without a branch on where the breaks stand: two copies, a
+// third for a second break (a branch, as the stores are what such a chunk
+// costs most). Other chunks, and the last units that fill no chunk, go line
+// break by line break. Both write past their output's end (see kSpanSlack),
+// never before a unit they have written already; the unit written last at
+// every place is right.
 
 // Where the first and the second set bits of `bits` stand (`missing` when
 // there is no such bit), and how many bits it has: two at the most.
@@ -86,7 +88,7 @@ template <class Lanes, class Unit>
     Lanes::Copy(to, chunk);
     to[first] = added;
     Lanes::Copy(to + first + 1, chunk + first);
-    if (at.count == 2) { // a branch: stores are what the chunk costs
+    if (at.count == 2) {
         to[second + 1] = added;
         Lanes::Copy(to + second + 2, chunk + second);
     }

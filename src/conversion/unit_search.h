@@ -1,5 +1,8 @@
-// Searching text for one unit value: in bytes, or in the 16-bit units of UTF-16
-// text, by one pair of overloads so that the filters' loops read the same for both.
+// Searching and copying text units, bytes or the 16-bit units of UTF-16 text,
+// by overloads and templates so that the loops of the filters and of the
+// line-break translations read the same for both: the next unit of a value,
+// the next of two, the units of two values as a mask, and the copy of a span
+// between line breaks.
 #pragma once
 
 #include <cstddef>
