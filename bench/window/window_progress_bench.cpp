@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the window's progress display: a conversion of the corpus as the
 // window runs it (on a worker thread, the window's thread moving the bar,
-// offscreen) against the same conversion on this thread with a sink that does
-// nothing, alternated in the same run; the best of each.
+// offscreen) against the same conversion run the same way with a sink that
+// does nothing, alternated in the same run; the best of each. Both run on a
+// worker thread, so that the ratio is the display's cost alone.
 // Usage: morvanex-window-bench [--mib N] [--dir DIRECTORY] [--repeats R];
 // exits non-zero when the ratio is above the target.
 #include "bench_table.h"
@@ -31,14 +32,24 @@ namespace {
 
 constexpr double kTargetRatio = 1.05;
 
-// The output goes to /dev/null: the disk's write-back would drown the bar's cost.
+// The output goes to memory (a file in /dev/shm where there is one): the
+// disk's write-back would drown the bar's cost. Devices are no output.
+std::string OutputPath() {
+    static const TemporaryDirectory outputs(std::filesystem::is_directory("/dev/shm")
+                                                ? std::filesystem::path("/dev/shm")
+                                                : std::filesystem::path());
+    return outputs.PathOf("output.txt");
+}
+
 void Convert(const std::string& corpus, ProgressSink& sink) {
-    RunConversion("", corpus, "/dev/null", ConversionMode::RemoveFormatting, sink);
+    RunConversion("", corpus, OutputPath(), ConversionMode::RemoveFormatting, sink);
 }
 
 Timing ConvertSilently(const std::string& corpus) {
-    SilentProgress silent;
-    return Measure([&] { Convert(corpus, silent); });
+    return Measure([&] {
+        SilentProgress silent;
+        RunInBackground([&] { Convert(corpus, silent); }, ProgressBarSink::kRepaintInterval, [] {});
+    });
 }
 
 Timing ConvertAsTheWindowDoes(const std::string& corpus, TProgressBar& bar) {
@@ -72,10 +83,21 @@ int main(int argc, char* argv[]) {
     ConvertSilently(corpus); // warms the page cache
     BestTiming silentRounds;
     BestTiming windowRounds;
-    for (int run = 0; run < std::max(options.repeats, 5); ++run) {
+    // Before each timed run the last output goes (untimed), so that no run
+    // pays for emptying the one before.
+    const auto settle = [] {
+        std::filesystem::remove(OutputPath());
+    };
+    // A worker thread's run varies with the core it lands on: only the best of
+    // many rounds is steady to a percent.
+    constexpr int kLeastRounds = 15;
+    for (int run = 0; run < std::max(options.repeats, kLeastRounds); ++run) {
+        settle();
         silentRounds.Add(ConvertSilently(corpus));
+        settle();
         windowRounds.Add(ConvertAsTheWindowDoes(corpus, *bar));
     }
+    settle();
     const Timing& bestSilent = silentRounds.Best();
     const Timing& bestWindow = windowRounds.Best();
 

@@ -1,55 +1,45 @@
 #include "conversion/apply_filter.h"
 
 #include "conversion/filter_steps.h"
+#include "conversion/line_breaks.h"
+#include "conversion/page_aligned.h"
+#include "conversion/progress_teller.h"
+#include "conversion/translated_run.h"
+#include "conversion/unit_search.h"
+#include "conversion/utf16_text.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <memory>
-#include <new>
+#include <optional>
 
 namespace {
 
-constexpr std::size_t kPageSize = 4096;
-
-// Output is written in whole units of 64 KiB, so that every write starts at a
-// file offset that is a multiple of 64 KiB, as a plain copy's writes of whole
-// blocks do; what is left of a unit waits in the block for the next one.
-constexpr std::size_t kWriteUnit = 16 * kPageSize;
-
 // Room before the read area for the output still waiting (under a unit) and the
-// bytes of an unfinished pass: a unit and the longest pass, in whole pages.
+// units of an unfinished pass: a unit and the longest pass, in whole pages.
 constexpr std::size_t kHeadroom = kWriteUnit + kPageSize;
 static_assert(kHeadroom >= kWriteUnit + kLongestPass);
 
-struct PageAlignedDelete {
-    void operator()(unsigned char* data) const noexcept {
-        ::operator delete[](data, std::align_val_t{kPageSize});
-    }
-};
-using PageAlignedBlock = std::unique_ptr<unsigned char[], PageAlignedDelete>;
-
-PageAlignedBlock MakeBlock(std::size_t size) {
-    return PageAlignedBlock(
-        static_cast<unsigned char*>(::operator new[](size, std::align_val_t{kPageSize})));
-}
-
-} // namespace
-
-// The block: every read lands at the page-aligned `readArea` (the system copies
-// fastest into aligned memory); right before it stand
+// A CR LF file of bytes runs here, in place in one block: every read lands at
+// the page-aligned `readArea`; right before it stand
 //   [readArea - held - pending, readArea - held)  output of told passes, not yet written
 //   [readArea - held, readArea)                   input bytes of a pass that needs more
 // so that after the read, the unfinished pass and the new bytes are one run for
 // the filter, and its output follows the waiting output without a gap.
-void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, ProgressSink& progress,
-                 std::size_t blockSize) {
-    static_assert(kMinimumBlockSize >= kLongestPass);
-    blockSize = std::max(blockSize, kMinimumBlockSize);
+// The first read tells a UTF-16 file by its mark, and a file of bytes tells
+// its style by its first line break (until then it runs as CR LF, which its
+// text so far reads alike in every style): every file but a CR LF file of
+// bytes goes on as a TranslatedRun, which reads `twinBlockSize` bytes at a
+// time if it runs on a twin.
+void Filter(ConversionMode mode, ByteInput& input, ByteOutput& output, ProgressSink& progress,
+            std::size_t blockSize, std::size_t twinBlockSize) {
+    const std::int64_t inputSize = input.Size();
+    ProgressTeller teller(progress, inputSize);
 
-    progress.SetMaximum(input.Size());
-
-    const PageAlignedBlock block = MakeBlock(kHeadroom + blockSize + kBlockSlack);
+    // Past the read area: the filter's slack, or the room the twin of a file
+    // whose style turns out to be LF or CR reads past (unit_search.h).
+    const PageAlignedBuffer<unsigned char> block =
+        MakePageAligned<unsigned char>(kHeadroom + blockSize + std::max(kBlockSlack, kSpanSlack));
     unsigned char* const readArea = block.get() + kHeadroom;
     std::size_t pending = 0;
     std::size_t held = 0;
@@ -64,14 +54,58 @@ void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, Prog
     };
 
     try {
+        std::optional<LineBreakStyle> style;
+        std::int64_t bytesRead = 0;
         bool anyPass = false;
-        for (;;) {
+        for (bool firstRead = true;; firstRead = false) {
             unsigned char* const work = readArea - held;
             unsigned char* const waiting = work - pending;
-            const std::size_t size = held + input.Fill(readArea, blockSize);
+            const std::size_t got = input.Fill(readArea, blockSize);
+            bytesRead += static_cast<std::int64_t>(got);
+            const std::size_t size = held + got;
             const bool inputEnds = input.AtEnd();
-            const BlockResult done = FilterBlock(mode, work, size, inputEnds);
 
+            if (firstRead) {
+                if (const std::optional<ByteOrder> order = Utf16MarkOf(readArea, got)) {
+                    TranslatedRun<char16_t> run({.mode = mode,
+                                                 .style = std::nullopt,
+                                                 .order = *order,
+                                                 .blockSize = blockSize,
+                                                 .handedOver = blockSize,
+                                                 .inputSize = inputSize,
+                                                 .bytesRead = bytesRead,
+                                                 .roomReserved = false},
+                                                input, output, teller, readArea);
+                    run.Emit(readArea, kUtf16MarkSize);
+                    run.Finish(readArea + kUtf16MarkSize, got - kUtf16MarkSize, inputEnds);
+                    return;
+                }
+            }
+            std::size_t limit = size;
+            if (!style) {
+                const FirstLineBreak first = FindFirstLineBreak(work, size, inputEnds);
+                style = first.style;
+                limit = style ? size : first.at; // a line break that cannot tell yet waits
+                if (style && RunsOnTwin(*style)) {
+                    TranslatedRun<unsigned char> run({.mode = mode,
+                                                      .style = style,
+                                                      .blockSize = twinBlockSize,
+                                                      .handedOver = held + blockSize,
+                                                      .inputSize = inputSize,
+                                                      .bytesRead = bytesRead,
+                                                      .roomReserved = !firstRead},
+                                                     input, output, teller, readArea);
+                    run.Emit(waiting, pending);
+                    pending = 0; // the run writes it now
+                    run.Finish(work, size, inputEnds);
+                    return;
+                }
+            }
+            if (firstRead) {
+                ReserveOutputRoom(output, inputSize, style);
+            }
+
+            const BlockResult done = FilterBlock(mode, work, limit, inputEnds);
             const std::size_t ready = pending + done.produced;
             const std::size_t written = inputEnds ? ready : ready - ready % kWriteUnit;
             write(waiting, written);
@@ -90,9 +124,7 @@ void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, Prog
                 passes = 1; // an empty input is one pass that writes nothing
             }
             anyPass = anyPass || passes > 0;
-            if (passes > 0) {
-                progress.StepBy(passes);
-            }
+            teller.Passes(passes);
             if (inputEnds) {
                 break; // with the end in sight every pass completes
             }
@@ -109,4 +141,18 @@ void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, Prog
         }
         throw;
     }
+}
+
+} // namespace
+
+void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output,
+                 ProgressSink& progress) {
+    Filter(mode, input, output, progress, kDefaultBlockSize, kTwinBlockSize);
+}
+
+void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, ProgressSink& progress,
+                 std::size_t blockSize) {
+    static_assert(kMinimumBlockSize >= kLongestPass);
+    blockSize = std::max(blockSize, kMinimumBlockSize);
+    Filter(mode, input, output, progress, blockSize, blockSize);
 }

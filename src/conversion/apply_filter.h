@@ -8,14 +8,24 @@
 
 // Bytes read from the input at a time; the output is written from the same block.
 inline constexpr std::size_t kDefaultBlockSize = std::size_t{256} * 1024;
+// Bytes read at a time from a file of bytes that runs on its CR LF twin
+// (line_breaks.h), once its first line break has told so: its three passes over
+// every block (twin, filter, back) measured faster with the larger reads.
+inline constexpr std::size_t kTwinBlockSize = 2 * kDefaultBlockSize;
 // The smallest block that holds the longest pass.
 inline constexpr std::size_t kMinimumBlockSize = 4;
 
 // Copies `input` into `output` under `mode` (the passes of filter_steps.h) until
-// the input is exhausted. Tells `progress` the input's size first, then the
-// passes in batches as each block is written; when a failure leaves the filter,
-// the output holds exactly the output of the passes already told.
-// `blockSize` (at least kMinimumBlockSize) is there for tests that want every
-// pattern to fall across a block boundary.
+// the input is exhausted: a file of bytes or UTF-16 (utf16_text.h), with the
+// line breaks its first one tells (line_breaks.h). Asks `output` for room before
+// the first write. Tells `progress` the input's size first, then, as each block
+// is written, the passes in it (a CR LF file of bytes) or the bytes read (any
+// other file; they add up to the size). When a failure leaves the filter, the
+// output holds exactly the output of the passes completed before it: for a CR
+// LF file of bytes, of the passes told.
+void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, ProgressSink& progress);
+
+// The same with every read of `blockSize` bytes (at least kMinimumBlockSize),
+// for tests that want every pattern to fall across a block boundary.
 void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, ProgressSink& progress,
-                 std::size_t blockSize = kDefaultBlockSize);
+                 std::size_t blockSize);

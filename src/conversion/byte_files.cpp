@@ -24,6 +24,42 @@ FileIdentity IdentityOf(const struct stat& info) {
     return {info.st_dev, info.st_ino};
 }
 
+// Only a regular file is text to convert or a place for its output: a pipe or a
+// socket may never end and blocks whoever waits for it, and a device gives
+// bytes without end (/dev/zero) or swallows them (/dev/null). Such a name is
+// refused as access denied, whatever link leads to it.
+void RefuseUnlessRegular(const struct stat& info) {
+    if (!S_ISREG(info.st_mode)) {
+        throw EInOutError(io_code::AccessDenied, InOutErrorMessage(io_code::AccessDenied));
+    }
+}
+
+// Asked by name before opening, so that a name that already tells it is no
+// regular file is refused without being opened at all (opening a device can
+// act on it). A name that cannot be asked about is left to the open to report.
+void RefuseUnlessRegularByName(const std::string& path, const FileIdentity* input = nullptr) {
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0) {
+        return;
+    }
+    if (input != nullptr && IdentityOf(named) == *input) {
+        throw EInOutError(io_code::SameFile, InOutErrorMessage(io_code::SameFile));
+    }
+    RefuseUnlessRegular(named);
+}
+
+// The files are opened without blocking, so that a name that turned into a
+// pipe between the question and the open is refused instead of waited on;
+// once the file is known to be regular, its reads and writes block as usual.
+constexpr int kOpenWithoutWaiting = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+void BlockAgain(int fd, const std::string& path) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        throw InOutErrorFromErrno(errno, path);
+    }
+}
+
 // Closes `fd`, reporting a failure: a failed close can mean lost output.
 void CloseChecked(FileDescriptor& fd, const std::string& path) {
     if (!fd.IsOpen()) {
@@ -38,15 +74,16 @@ void CloseChecked(FileDescriptor& fd, const std::string& path) {
 
 ByteInput::ByteInput(const std::string& path)
     : path_(path) {
+    RefuseUnlessRegularByName(path);
     // Read-only: the run never writes its input, so a write-protected file converts.
-    fd_ = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    fd_ = FileDescriptor(::open(path.c_str(), O_RDONLY | kOpenWithoutWaiting));
     if (!fd_.IsOpen()) {
         throw InOutErrorFromErrno(errno, path);
     }
-    // Opening a directory for reading succeeds on Linux; it is still no input.
-    if (S_ISDIR(StatOf(fd_.Get(), path_).st_mode)) {
-        throw InOutErrorFromErrno(EISDIR, path);
-    }
+    // What was opened is asked again before the first read (a directory opens
+    // for reading too, and is no input either).
+    RefuseUnlessRegular(StatOf(fd_.Get(), path_));
+    BlockAgain(fd_.Get(), path_);
 }
 
 ByteInput::ByteInput(FileDescriptor fd, std::string path)
@@ -87,13 +124,11 @@ ByteOutput::ByteOutput(const std::string& path, const FileIdentity& input)
     : path_(path) {
     // Asked first by name, so that a write-protected input typed as the output is
     // still reported as what it is.
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && IdentityOf(existing) == input) {
-        throw EInOutError(io_code::SameFile, InOutErrorMessage(io_code::SameFile));
-    }
-    // Opened without O_TRUNC: the file is emptied only once it is known not to be
-    // the input, which emptying would destroy.
-    fd_ = FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    RefuseUnlessRegularByName(path, &input);
+    // Opened without O_TRUNC: the file is emptied only once it is known to be a
+    // regular file other than the input, which emptying would destroy. A pipe
+    // without a reader, or a socket, fails the open with ENXIO.
+    fd_ = FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | kOpenWithoutWaiting, 0666));
     if (!fd_.IsOpen()) {
         throw InOutErrorFromErrno(errno, path);
     }
@@ -102,10 +137,11 @@ ByteOutput::ByteOutput(const std::string& path, const FileIdentity& input)
     if (IdentityOf(info) == input) {
         throw EInOutError(io_code::SameFile, InOutErrorMessage(io_code::SameFile));
     }
-    // Only a regular file with bytes in it needs emptying: devices and pipes
-    // refuse ftruncate, and truncating a new file would make some file systems
-    // flush all of it on close, as if an old file were being replaced.
-    if (S_ISREG(info.st_mode) && info.st_size > 0 && ::ftruncate(fd_.Get(), 0) != 0) {
+    RefuseUnlessRegular(info);
+    BlockAgain(fd_.Get(), path_);
+    // A new file is not truncated: some file systems would then flush all of it
+    // on close, as if an old file were being replaced.
+    if (info.st_size > 0 && ::ftruncate(fd_.Get(), 0) != 0) {
         throw InOutErrorFromErrno(errno, path);
     }
 }

@@ -17,11 +17,11 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// An existing file opened for reading only.
+// An existing regular file opened for reading only.
 class ByteInput {
 public:
-    // Opens `path` as typed. An empty path names no file (code 2); a directory is
-    // not a file to convert (code 5).
+    // Opens `path` as typed. An empty path names no file (code 2); a directory,
+    // a pipe, a socket or a device is not a file to convert (code 5).
     explicit ByteInput(const std::string& path);
     // Takes over an already open descriptor, read from its current position.
     ByteInput(FileDescriptor fd, std::string path);
@@ -46,12 +46,14 @@ private:
     bool atEnd_ = false;
 };
 
-// A file created or emptied for writing.
+// A regular file created or emptied for writing.
 class ByteOutput {
 public:
-    // Creates `path`, or empties the file of that name, unless it is the very file
-    // `input` names (any spelling, link or hard link): then nothing is touched and
-    // the "same file" error is thrown.
+    // Creates `path`, or empties the regular file of that name, unless it is the
+    // very file `input` names (any spelling, link or hard link): then nothing is
+    // touched and the "same file" error is thrown. An existing directory, pipe,
+    // socket or device of that name (through a link too) is refused with code 5,
+    // neither waited on nor emptied.
     ByteOutput(const std::string& path, const FileIdentity& input);
     // Takes over an already open descriptor, written from its current position.
     ByteOutput(FileDescriptor fd, std::string path);

@@ -1,8 +1,10 @@
 #include "conversion/filter_steps.h"
 
 #include "conversion/fast_stage.h"
+#include "conversion/unit_search.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -12,27 +14,26 @@ constexpr unsigned char kTab = byte_value::Tab;
 constexpr unsigned char kSpace = byte_value::Space;
 constexpr unsigned char kHyphen = byte_value::Hyphen;
 
-// Where the next `byte` at or after `from` stands; `size` when there is none.
-std::size_t FindNext(const unsigned char* data, std::size_t from, std::size_t size,
-                     unsigned char byte) {
-    const void* found = std::memchr(data + from, byte, size - from);
-    return found == nullptr
-               ? size
-               : static_cast<std::size_t>(static_cast<const unsigned char*>(found) - data);
-}
+// Bytes go first through the fast stage (fast_stage.h); 16-bit units have none.
+template <class Unit> constexpr bool kHasFastStage = std::is_same_v<Unit, unsigned char>;
 
-// Both line-break modes write exactly as many bytes as they read (save the one
+// Both line-break modes write exactly as many units as they read (save the one
 // slack space), so they rewrite the block where it stands. Each block goes
 // first through the fast stage (fast_stage.h) and then through the general
 // loop below, which finishes the block: it knows where the block ends and
 // whether the input ends there.
 
-BlockResult RemoveEmptyLinesBlock(unsigned char* data, std::size_t size, bool inputEnds) {
-    BlockResult result = RemoveEmptyLinesChunks(data, size);
-    std::size_t at = result.consumed;
-    result.produced = 0; // counted from `at` below
+template <class Unit>
+BlockResult RemoveEmptyLinesBlock(Unit* data, std::size_t size, bool inputEnds) {
+    BlockResult result;
+    std::size_t at = 0;
+    if constexpr (kHasFastStage<Unit>) {
+        result = RemoveEmptyLinesChunks(data, size);
+        at = result.consumed;
+        result.produced = 0; // counted from `at` below
+    }
     for (;;) {
-        const std::size_t cr = FindNext(data, at, size, kCr);
+        const std::size_t cr = FindUnit(data, at, size, kCr);
         result.passes += static_cast<std::int64_t>(cr - at);
         at = cr;
         if (at == size) {
@@ -59,7 +60,7 @@ BlockResult RemoveEmptyLinesBlock(unsigned char* data, std::size_t size, bool in
             }
             data[at + 2] = kSpace; // w is missing: both spaces still go out
             data[at + 3] = kSpace;
-            result.produced = 1; // the slack byte, counted below
+            result.produced = 1; // the slack unit, counted below
             at = size;
             ++result.passes;
             break;
@@ -74,11 +75,16 @@ BlockResult RemoveEmptyLinesBlock(unsigned char* data, std::size_t size, bool in
     return result;
 }
 
-BlockResult RemoveFormattingBlock(unsigned char* data, std::size_t size, bool inputEnds) {
-    BlockResult result = RemoveFormattingChunks(data, size);
-    std::size_t at = result.consumed;
+template <class Unit>
+BlockResult RemoveFormattingBlock(Unit* data, std::size_t size, bool inputEnds) {
+    BlockResult result;
+    std::size_t at = 0;
+    if constexpr (kHasFastStage<Unit>) {
+        result = RemoveFormattingChunks(data, size);
+        at = result.consumed;
+    }
     for (;;) {
-        const std::size_t cr = FindNext(data, at, size, kCr);
+        const std::size_t cr = FindUnit(data, at, size, kCr);
         result.passes += static_cast<std::int64_t>(cr - at);
         at = cr;
         if (at == size) {
@@ -93,7 +99,7 @@ BlockResult RemoveFormattingBlock(unsigned char* data, std::size_t size, bool in
             ++result.passes;
             break;
         }
-        const unsigned char next = data[at + 2];
+        const Unit next = data[at + 2];
         if (next == kHyphen || next == kSpace || next == kTab) {
             data[at + 1] = kLf; // CR stays where it is
         } else {
@@ -110,15 +116,20 @@ BlockResult RemoveFormattingBlock(unsigned char* data, std::size_t size, bool in
 
 // Removing "- CR y" shortens the text, so the block is compacted towards its
 // front: `out` trails `at` once the first hyphen has gone.
-BlockResult RemoveHyphensBlock(unsigned char* data, std::size_t size, bool inputEnds) {
-    BlockResult result = RemoveHyphensChunks(data, size);
-    std::size_t out = result.produced;
-    std::size_t at = result.consumed;
+template <class Unit> BlockResult RemoveHyphensBlock(Unit* data, std::size_t size, bool inputEnds) {
+    BlockResult result;
+    std::size_t out = 0;
+    std::size_t at = 0;
+    if constexpr (kHasFastStage<Unit>) {
+        result = RemoveHyphensChunks(data, size);
+        out = result.produced;
+        at = result.consumed;
+    }
     for (;;) {
-        const std::size_t hyphen = FindNext(data, at, size, kHyphen);
+        const std::size_t hyphen = FindUnit(data, at, size, kHyphen);
         const std::size_t run = hyphen - at;
         if (out != at) {
-            std::memmove(data + out, data + at, run);
+            std::memmove(data + out, data + at, run * sizeof(Unit));
         }
         out += run;
         result.passes += static_cast<std::int64_t>(run);
@@ -136,7 +147,7 @@ BlockResult RemoveHyphensBlock(unsigned char* data, std::size_t size, bool input
             ++result.passes;
             break;
         }
-        const unsigned char next = data[at + 1];
+        const Unit next = data[at + 1];
         if (next != kCr) { // "- z": both copied, z unexamined
             data[out++] = kHyphen;
             data[out++] = next;
@@ -160,10 +171,8 @@ BlockResult RemoveHyphensBlock(unsigned char* data, std::size_t size, bool input
     return result;
 }
 
-} // namespace
-
-BlockResult FilterBlock(ConversionMode mode, unsigned char* data, std::size_t size,
-                        bool inputEnds) {
+template <class Unit>
+BlockResult FilterUnits(ConversionMode mode, Unit* data, std::size_t size, bool inputEnds) {
     switch (mode) {
     case ConversionMode::RemoveEmptyLines:
         return RemoveEmptyLinesBlock(data, size, inputEnds);
@@ -173,4 +182,15 @@ BlockResult FilterBlock(ConversionMode mode, unsigned char* data, std::size_t si
         return RemoveHyphensBlock(data, size, inputEnds);
     }
     return {};
+}
+
+} // namespace
+
+BlockResult FilterBlock(ConversionMode mode, unsigned char* data, std::size_t size,
+                        bool inputEnds) {
+    return FilterUnits(mode, data, size, inputEnds);
+}
+
+BlockResult FilterBlock(ConversionMode mode, char16_t* data, std::size_t size, bool inputEnds) {
+    return FilterUnits(mode, data, size, inputEnds);
 }

@@ -1,9 +1,12 @@
 // The three correction modes as passes over a block of input held in memory.
 //
-// Every mode is a loop of passes; a pass starts on the next unread byte, reads
-// one to four bytes and writes what the mode's table below says. Only CR (13),
-// TAB (9), space (32) and "-" (45) are ever tested. The byte after a CR is taken
-// for its LF without being looked at; bytes marked y and w below are such bytes.
+// Every mode is a loop of passes; a pass starts on the next unread unit, reads
+// one to four units and writes what the mode's table below says. A unit is a
+// byte, or a 16-bit unit of UTF-16 text, which the same passes take with the
+// same values. Only CR (13), TAB (9), space (32) and "-" (45) are ever tested.
+// The unit after a CR is taken for its LF without being looked at; units marked
+// y and w below are such units. (Files with LF or CR line breaks reach these
+// passes as their CR LF twin: line_breaks.h.)
 //
 // RemoveEmptyLines: the line break of an empty line becomes two spaces.
 //
@@ -33,13 +36,13 @@
 //     - CR y                  ->  (nothing)
 //     - z  (z not CR)         ->  - z          (z unexamined: "- -" CR LF keeps its break)
 //
-// A byte the input no longer has where a CR's LF (y, w) should be is read as
+// A unit the input no longer has where a CR's LF (y, w) should be is read as
 // nothing and written as nothing: CR at the very end stays CR, "- CR" at the end
 // goes away, and CR y CR at the end becomes CR y SP SP. No pass ever fails for
 // reaching the end, and an empty input is one pass that writes nothing.
 //
 // Passes count as the loop makes them, one per pass, whatever its length; a
-// run of bytes that start no pattern is counted by its length.
+// run of units that start no pattern is counted by its length.
 #pragma once
 
 #include "conversion/conversion.h"
@@ -47,10 +50,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// The most bytes one pass needs to see before it knows what to write.
+// The most units one pass needs to see before it knows what to write.
 inline constexpr std::size_t kLongestPass = 4;
 
-// Room a block must have past its last byte: the one pass that writes more than
+// Room a block must have past its last unit: the one pass that writes more than
 // it reads (CR y CR at the end of the input) puts its last space there.
 inline constexpr std::size_t kBlockSlack = 1;
 
@@ -64,14 +67,18 @@ inline constexpr unsigned char Hyphen = 45;
 } // namespace byte_value
 
 struct BlockResult {
-    std::size_t consumed = 0; // input bytes whose passes completed
-    std::size_t produced = 0; // output bytes, now at data[0, produced)
+    std::size_t consumed = 0; // input units whose passes completed
+    std::size_t produced = 0; // output units, now at data[0, produced)
     std::int64_t passes = 0;  // passes completed
 };
 
 // Runs the passes of `mode` over data[0, size) and leaves their output in place
 // at the front of `data` (no pass writes more than it reads, but see
-// kBlockSlack). `inputEnds` tells that no byte follows data[size - 1]; without
-// it, a pass that would need bytes past the block is left for the next block:
-// data[consumed, size) holds its bytes, untouched, fewer than kLongestPass.
+// kBlockSlack). `inputEnds` tells that no unit follows data[size - 1]; without
+// it, a pass that would need units past the block is left for the next block:
+// data[consumed, size) holds its units, untouched, fewer than kLongestPass.
+// Counts are in units.
 BlockResult FilterBlock(ConversionMode mode, unsigned char* data, std::size_t size, bool inputEnds);
+// The same passes over UTF-16 units, by the general loop alone (the fast stage
+// takes bytes only).
+BlockResult FilterBlock(ConversionMode mode, char16_t* data, std::size_t size, bool inputEnds);

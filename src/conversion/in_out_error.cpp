@@ -48,6 +48,24 @@ std::string ParentOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// The codes the table lists with a meaning of their own: a system error number
+// that is not one of those meanings must not read as one.
+bool IsListedCode(int code) {
+    switch (code) {
+    case io_code::FileNotFound:
+    case io_code::PathNotFound:
+    case io_code::TooManyOpenFiles:
+    case io_code::AccessDenied:
+    case io_code::ReadBeyondEnd:
+    case io_code::DiskFull:
+    case io_code::InvalidNumericInput:
+    case io_code::SameFile:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsDirectory(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -61,6 +79,7 @@ int InOutErrorCode(int osError, const std::string& path) {
         return IsDirectory(ParentOf(path)) ? io_code::FileNotFound : io_code::PathNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
+    case ELOOP: // too many links on the way: no path to a file
         return io_code::PathNotFound;
     case EMFILE:
     case ENFILE:
@@ -70,12 +89,13 @@ int InOutErrorCode(int osError, const std::string& path) {
     case EROFS:
     case EISDIR:
     case ETXTBSY:
+    case ENXIO: // a pipe without a reader, or a socket, opened for writing
         return io_code::AccessDenied;
     case ENOSPC:
     case EDQUOT:
         return io_code::DiskFull;
     default:
-        return osError;
+        return IsListedCode(osError) ? io_code::UnmatchedSystemError + osError : osError;
     }
 }
 

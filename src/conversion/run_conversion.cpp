@@ -30,10 +30,7 @@ bool RunConversion(const std::string& dirPrefix, const std::string& inputName,
         return false;
     }
     ByteOutput output(outputPath, input.Identity());
-    // The output is never longer than the input (save one byte at most), and
-    // mostly as long.
-    output.Reserve(input.Size());
-    ApplyFilter(mode, input, output, progress);
+    ApplyFilter(mode, input, output, progress); // which asks for the output's room
     // A failure anywhere above closes both files on the way out; the output keeps
     // what was written, as each block is written before the next is read.
     input.Close();

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,13 +62,20 @@ namespace child_status {
 inline constexpr int Converted = 0;
 inline constexpr int OtherFailure = 254;
 inline constexpr int SetupFailed = 253;
+inline constexpr int TimedOut = 252;
 } // namespace child_status
 
 // Runs `body` in a forked child and returns its exit status: Converted, the
-// EInOutError code it threw, or one of the other child_status values.
-inline int InChild(const std::function<void()>& body) {
+// EInOutError code it threw, or one of the other child_status values. With a
+// time limit, a child still running after `timeLimitSeconds` is ended and
+// reports TimedOut, so that what would hang cannot hang the test.
+// (An EInOutError code above 255 does not fit an exit status.)
+inline int InChild(const std::function<void()>& body, unsigned timeLimitSeconds = 0) {
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (timeLimitSeconds > 0) {
+            ::alarm(timeLimitSeconds); // its signal ends the child
+        }
         int status = child_status::Converted;
         try {
             body();
@@ -79,10 +87,13 @@ inline int InChild(const std::function<void()>& body) {
         std::_Exit(status);
     }
     int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) {
         return -1;
     }
-    return WEXITSTATUS(status);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+        return child_status::TimedOut;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // In a child: becomes the unprivileged user, so that file modes apply even when

@@ -21,9 +21,25 @@ inline constexpr std::array kModes = {ConversionMode::RemoveEmptyLines,
                                       ConversionMode::RemoveFormatting,
                                       ConversionMode::RemoveHyphens};
 
-// The bytes random texts are made of: those the modes test, the LF they never
-// test, and a few they must leave alone.
+// The bytes random texts are made of: those the modes test, the line breaks
+// that tell a file's style, and a few they must leave alone.
 inline constexpr char kAlphabet[] = {'A', '\r', '\n', ' ', '\t', '-', '\0', '\xff'};
+
+// The units random UTF-16 texts are made of: those the modes test, others that
+// hold their values in one byte, and surrogates.
+inline constexpr char16_t kUnitAlphabet[] = {u'A',   u'\r',  u'\n',  u' ',   u'\t',  u'-',
+                                             0x0D0A, 0x0A0D, 0x2D0D, 0x0D20, 0x2020, 0xD83D,
+                                             0xDE00, 0xFFFE, 0xFEFF, 0x000D, 0x0000};
+
+// A UTF-16 file of `units`: its mark, then each unit in that byte order.
+inline std::string Utf16File(std::u16string_view units, bool bigEndian) {
+    std::string file = bigEndian ? "\xfe\xff" : "\xff\xfe";
+    for (const char16_t unit : units) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        file += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return file;
+}
 
 // Remembers every call, in order, and the first breach of the sink's contract.
 class RecordingSink : public ProgressSink {
@@ -76,6 +92,9 @@ inline std::string ContentsOf(int fd) {
     return contents;
 }
 
+// As a block size: the filter's own, which differ by the kind of file.
+inline constexpr std::size_t kOwnBlockSizes = 0;
+
 // The real filter's outcome; passes are what the sink was told.
 inline FilterOutcome RealFilter(ConversionMode mode, std::string_view input, std::size_t blockSize,
                                 RecordingSink& sink) {
@@ -86,7 +105,11 @@ inline FilterOutcome RealFilter(ConversionMode mode, std::string_view input, std
         ByteInput in(MemoryFile(input), "input");
         ByteOutput out(std::move(outFd), "output");
         try {
-            ApplyFilter(mode, in, out, sink, blockSize);
+            if (blockSize == kOwnBlockSizes) {
+                ApplyFilter(mode, in, out, sink);
+            } else {
+                ApplyFilter(mode, in, out, sink, blockSize);
+            }
         } catch (const std::exception&) {
             outcome.failed = true;
         }

@@ -4,6 +4,7 @@
 #include "conversion/in_out_error.h"
 
 #include <cerrno>
+#include <set>
 
 namespace {
 
@@ -30,15 +31,42 @@ TEST_F(InOutErrorTest, ErrorNumbersMapByMeaning) {
         {EROFS, PathOf("a.txt"), 5, "File access denied"},
         {EISDIR, PathOf("a.txt"), 5, "File access denied"},
         {ETXTBSY, PathOf("a.txt"), 5, "File access denied"},
+        {ELOOP, PathOf("a.txt"), 3, "Invalid filename"},
+        {ENXIO, PathOf("a.txt"), 5, "File access denied"},
         {ENOSPC, PathOf("a.txt"), 101, "Disk full"},
         {EDQUOT, PathOf("a.txt"), 101, "Disk full"},
         {EFBIG, PathOf("a.txt"), EFBIG, "I/O error 27"},
+        // Numbers that are listed codes of other meanings move out of their way.
+        {EIO, PathOf("a.txt"), 1005, "I/O error 1005"},
+        {ESRCH, PathOf("a.txt"), 1003, "I/O error 1003"},
+        {EINTR, PathOf("a.txt"), 1004, "I/O error 1004"},
+        {ENETDOWN, PathOf("a.txt"), 1100, "I/O error 1100"},
+        {ENETUNREACH, PathOf("a.txt"), 1101, "I/O error 1101"},
+        {EISCONN, PathOf("a.txt"), 1106, "I/O error 1106"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.osError);
         const EInOutError error = InOutErrorFromErrno(row.osError, row.path);
         EXPECT_EQ(error.ErrorCode(), row.code);
         EXPECT_STREQ(error.what(), row.message);
+    }
+}
+
+// No system error number reads as a listed code unless it means what the code
+// means: only the numbers mapped by meaning above may land on one.
+TEST_F(InOutErrorTest, NoOtherErrorNumberReadsAsAListedCode) {
+    const std::set<int> byMeaning = {ENOENT,  ENOTDIR, ENAMETOOLONG, ELOOP, EMFILE,
+                                     ENFILE,  EACCES,  EPERM,        EROFS, EISDIR,
+                                     ETXTBSY, ENXIO,   ENOSPC,       EDQUOT};
+    const std::set<int> listed = {2, 3, 4, 5, 100, 101, 106, io_code::SameFile};
+    for (int osError = 1; osError < 1000; ++osError) {
+        if (byMeaning.contains(osError)) {
+            continue;
+        }
+        SCOPED_TRACE(osError);
+        const EInOutError error = InOutErrorFromErrno(osError, PathOf("a.txt"));
+        EXPECT_FALSE(listed.contains(error.ErrorCode()));
+        EXPECT_EQ(error.what(), "I/O error " + std::to_string(error.ErrorCode()));
     }
 }
 

@@ -127,11 +127,12 @@ TEST_F(RunConversionTest, DirectoryAsOutputIsCode5) {
     EXPECT_TRUE(std::filesystem::is_empty(dir_ / "out"));
 }
 
-TEST_F(RunConversionTest, FullDiskIsCode101) {
+// A device is no output (a full disk is run_failure_test's).
+TEST_F(RunConversionTest, DevFullAsOutputIsRefused) {
     Write("a.txt", kText);
     const EInOutError error = FailureOf("", PathOf("a.txt"), "/dev/full");
-    EXPECT_EQ(error.ErrorCode(), 101);
-    EXPECT_STREQ(error.what(), "Disk full");
+    EXPECT_EQ(error.ErrorCode(), 5);
+    EXPECT_STREQ(error.what(), "File access denied");
 }
 
 // Every spelling of the input as output is refused before the output is

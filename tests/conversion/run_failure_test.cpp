@@ -5,6 +5,7 @@
 
 #include "conversion/in_out_error.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +76,50 @@ TEST_F(RunFailureTest, WriteCutShortByFileSizeLimitLeavesExactlyTheBytesWritten)
     EXPECT_EQ(Read("_a.txt"), expected.substr(0, limit));
 }
 
+// A write the system refuses for want of room: /dev/full, taken as an open
+// descriptor (by name a device is refused before anything is written).
+TEST_F(RunFailureTest, FullDiskIsCode101) {
+    Write("a.txt", Text(20));
+    ByteInput input(PathOf("a.txt"));
+    ByteOutput output(FileDescriptor(::open("/dev/full", O_WRONLY | O_CLOEXEC)), "/dev/full");
+    NullSink sink;
+    try {
+        ApplyFilter(ConversionMode::RemoveHyphens, input, output, sink);
+        ADD_FAILURE() << "the write went through";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.ErrorCode(), 101);
+        EXPECT_STREQ(error.what(), "Disk full");
+    }
+}
+
+// Runs that fail at a write close both files on the way out.
+TEST_F(RunFailureTest, FailedWritesLeaveNoDescriptorOpen) {
+    Write("a.txt", Text(2000));
+    constexpr int kLeaked = 1;
+    const int status = InChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit fileSize{1000, 1000};
+        if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
+            std::_Exit(child_status::SetupFailed);
+        }
+        const std::size_t before = OpenDescriptors();
+        for (int round = 0; round < 200; ++round) {
+            NullSink sink;
+            try {
+                RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveEmptyLines, sink);
+            } catch (const EInOutError& error) {
+                if (error.ErrorCode() != io_code::DiskFull) {
+                    throw;
+                }
+                continue;
+            }
+            std::_Exit(child_status::Converted); // the limit did not bite
+        }
+        std::_Exit(OpenDescriptors() == before ? io_code::DiskFull : kLeaked);
+    });
+    EXPECT_EQ(status, io_code::DiskFull);
+}
+
 TEST_F(RunFailureTest, ThrowingSinkLeavesTheOutputOfThePassesItWasTold) {
     const std::string text = Text(300);
     for (const ConversionMode mode : kModes) {
@@ -129,7 +174,7 @@ TEST_F(RunFailureTest, AThousandFailedRunsLeaveNoDescriptorOpen) {
         attempt("missing.txt", "_a.txt", quiet);                        // the open fails
         attempt("a.txt", "a.txt", quiet);                               // same file
         attempt("a.txt", "gone/_a.txt", quiet);                         // the create fails
-        attempt("a.txt", "../../../../../../../../../dev/full", quiet); // a write fails
+        attempt("a.txt", "../../../../../../../../../dev/full", quiet); // a device is refused
         ThrowingSink throwing(1);
         attempt("a.txt", "_a.txt", throwing); // the sink fails
     }

@@ -29,10 +29,10 @@ public:
     void StepBy(std::int64_t) override {}
 };
 
-// The README's notation: a line break (CR LF), a space and a tab.
+// The README's notation: a line break (CR LF), a Unix line break (LF), a space and a tab.
 std::string FromNotation(const std::string& text) {
     const std::vector<std::pair<std::string, std::string>> marks = {
-        {"⏎", "\r\n"}, {"·", " "}, {"→", "\t"}};
+        {"⏎", "\r\n"}, {"↵", "\n"}, {"·", " "}, {"→", "\t"}};
     std::string bytes;
     for (std::size_t i = 0; i < text.size();) {
         bool replaced = false;

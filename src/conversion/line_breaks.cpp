@@ -1,0 +1,295 @@
+#include "conversion/line_breaks.h"
+
+#include "conversion/chunk_lanes.h"
+#include "conversion/unit_search.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// CR and LF in either width of unit.
+template <class Unit> constexpr Unit kCr = '\r';
+template <class Unit> constexpr Unit kLf = '\n';
+
+template <class Unit>
+FirstLineBreak FirstLineBreakOf(const Unit* units, std::size_t size, bool inputEnds) {
+    TwoUnitFinder<Unit> breaks(units, size, kCr<Unit>, kLf<Unit>);
+    FirstLineBreak found{breaks.Next(0), std::nullopt};
+    const std::size_t at = found.at;
+    if (at == size) {
+        if (inputEnds) {
+            found.style = LineBreakStyle::CrLf; // no line break at all
+        }
+        return found;
+    }
+    if (units[at] == kLf<Unit>) {
+        found.style = LineBreakStyle::Lf;
+        return found;
+    }
+    // A CR: the unit after it decides, or after CR CR the one after that.
+    std::size_t next = at + 1;
+    if (next < size && units[next] == kCr<Unit>) {
+        ++next;
+    }
+    if (next < size) {
+        found.style = units[next] == kLf<Unit> ? LineBreakStyle::CrLf : LineBreakStyle::Cr;
+    } else if (inputEnds) {
+        found.style = LineBreakStyle::Cr; // CR, or CR CR, at the very end
+    }
+    return found;
+}
+
+// The twin and the way back go a chunk of kUnitSpan units at a time. A chunk
+// with at most two line breaks, all of one kind (so: most chunks of an LF or a
+// CR file), is rewritten by whole-chunk copies, each shifted one unit further
+// at a line break, without a branch on where the breaks stand: two copies, a
+// third for a second break (a branch, as the stores are what such a chunk
+// costs most). Other chunks, and the last units that fill no chunk, go line
+// break by line break. Both write past their output's end (see kSpanSlack),
+// never before a unit they have written already; the unit written last at
+// every place is right.
+
+// Where the first and the second set bits of `bits` stand (`missing` when
+// there is no such bit), and how many bits it has: two at the most.
+// (std::popcount would be a library call on the plain x86-64.)
+struct FirstTwo {
+    std::size_t first;
+    std::size_t second;
+    std::size_t count;
+};
+inline FirstTwo FirstTwoOf(std::uint64_t bits, std::size_t missing) {
+    const std::uint64_t rest = bits & (bits - 1);
+    return {bits == 0 ? missing : static_cast<std::size_t>(std::countr_zero(bits)),
+            rest == 0 ? missing : static_cast<std::size_t>(std::countr_zero(rest)),
+            std::size_t{bits != 0} + std::size_t{rest != 0}};
+}
+
+// Whether `bits` has two set bits at the most.
+inline bool AtMostTwo(std::uint64_t bits) {
+    const std::uint64_t rest = bits & (bits - 1);
+    return (rest & (rest - 1)) == 0;
+}
+
+inline std::uint64_t BitsFrom(std::uint64_t bits, std::size_t from) {
+    return from >= kUnitSpan ? 0 : bits & (~std::uint64_t{0} << from);
+}
+
+// Writes the chunk with `added` put in at `after` units past each of its (at
+// most two) line breaks `breaks`: before an LF (after 0: CR) or after a CR
+// (after 1: LF). Returns how many units it wrote.
+template <class Lanes, class Unit>
+[[gnu::always_inline]] inline std::size_t InsertAtBreaks(const Unit* chunk, std::uint64_t breaks,
+                                                         std::size_t after, Unit added, Unit* to) {
+    const FirstTwo at = FirstTwoOf(breaks, kUnitSpan);
+    const std::size_t first = at.first + after;
+    const std::size_t second = at.second + after;
+    Lanes::Copy(to, chunk);
+    to[first] = added;
+    Lanes::Copy(to + first + 1, chunk + first);
+    if (at.count == 2) {
+        to[second + 1] = added;
+        Lanes::Copy(to + second + 2, chunk + second);
+    }
+    return kUnitSpan + at.count;
+}
+
+// Writes the chunk without its (at most two) units `drops`. Returns how many
+// units it wrote.
+template <class Lanes, class Unit>
+[[gnu::always_inline]] inline std::size_t DropAt(const Unit* chunk, std::uint64_t drops, Unit* to) {
+    // A missing second drop is put one further, so that its copy starts past
+    // the units the chunk writes.
+    const FirstTwo at = FirstTwoOf(drops, kUnitSpan);
+    const std::size_t second = drops == 0 ? kUnitSpan + 1 : at.second;
+    Lanes::Copy(to, chunk);
+    Lanes::Copy(to + at.first, chunk + at.first + 1);
+    if (at.count == 2) {
+        Lanes::Copy(to + second - 1, chunk + second + 1);
+    }
+    return kUnitSpan - at.count;
+}
+
+// Where the twin stands: the next unit not in it yet, and its length. Kept in
+// locals and passed by value: stores of bytes may alias anything in memory,
+// so state kept there would be reloaded after every store.
+struct TwinPlace {
+    std::size_t from;
+    std::size_t put;
+};
+
+// The line breaks `breaks` (bits from `base`) of units[0, end) at or after
+// `place.from`, one by one, and the text after them up to `end`.
+template <class Unit>
+TwinPlace TwinBreaks(const Unit* units, std::size_t size, Unit* twin, TwinPlace place,
+                     std::size_t base, std::uint64_t breaks, std::size_t end) {
+    auto [from, put] = place;
+    for (breaks = BitsFrom(breaks, from - base); breaks != 0;
+         breaks = BitsFrom(breaks, from - base)) {
+        const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(breaks));
+        CopySpan(twin + put, units + from, at - from);
+        put += at - from;
+        twin[put++] = kCr<Unit>;
+        twin[put++] = kLf<Unit>;
+        from = at + 1;
+        if (units[at] == kCr<Unit> && from < size && units[from] == kLf<Unit>) {
+            ++from; // CR LF is one line break
+        }
+    }
+    if (from < end) {
+        CopySpan(twin + put, units + from, end - from);
+        put += end - from;
+        from = end;
+    }
+    return {from, put};
+}
+
+template <class Lanes, class Unit>
+[[gnu::always_inline]] inline std::size_t TwinOf(const Unit* units, std::size_t size, Unit* twin,
+                                                 bool& crAtEnd) {
+    if (size == 0) {
+        return 0;
+    }
+    TwinPlace place{crAtEnd && units[0] == kLf<Unit> ? 1U : 0U, 0}; // the rest of a CR LF
+    crAtEnd = units[size - 1] == kCr<Unit>;
+    std::size_t base = 0;
+    for (; base + kUnitSpan <= size; base += kUnitSpan) {
+        const Unit* chunk = units + base;
+        const std::uint64_t crs = Lanes::Mask(chunk, kCr<Unit>);
+        const std::uint64_t lfs = Lanes::Mask(chunk, kLf<Unit>);
+        if (place.from == base) {
+            // LFs alone, or CRs alone none of which is the CR of a CR LF.
+            if (crs == 0 && AtMostTwo(lfs)) {
+                place.put += InsertAtBreaks<Lanes>(chunk, lfs, 0, kCr<Unit>, twin + place.put);
+                place.from += kUnitSpan;
+                continue;
+            }
+            const bool lfAfterLast =
+                crs >> 63 != 0 && base + kUnitSpan < size && chunk[kUnitSpan] == kLf<Unit>;
+            if (lfs == 0 && AtMostTwo(crs) && !lfAfterLast) {
+                place.put += InsertAtBreaks<Lanes>(chunk, crs, 1, kLf<Unit>, twin + place.put);
+                place.from += kUnitSpan;
+                continue;
+            }
+        }
+        place = TwinBreaks(units, size, twin, place, base, crs | lfs, base + kUnitSpan);
+    }
+    const std::uint64_t tail = UnitMask(units + base, size - base, kCr<Unit>, kLf<Unit>);
+    return TwinBreaks(units, size, twin, place, base, tail, size).put;
+}
+
+template <class Lanes, class Unit>
+[[gnu::always_inline]] inline std::size_t BackFromTwin(const Unit* twin, std::size_t size,
+                                                       Unit* out, LineBreakStyle style) {
+    const Unit dropped = style == LineBreakStyle::Lf ? kCr<Unit> : kLf<Unit>;
+    std::size_t put = 0;
+    std::size_t base = 0;
+    for (; base + kUnitSpan <= size; base += kUnitSpan) {
+        const Unit* chunk = twin + base;
+        const std::uint64_t drops = Lanes::Mask(chunk, dropped);
+        if (AtMostTwo(drops)) {
+            put += DropAt<Lanes>(chunk, drops, out + put);
+            continue;
+        }
+        std::size_t from = base;
+        for (std::uint64_t left = drops; left != 0; left &= left - 1) {
+            const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(left));
+            CopySpan(out + put, twin + from, at - from);
+            put += at - from;
+            from = at + 1;
+        }
+        CopySpan(out + put, twin + from, base + kUnitSpan - from);
+        put += base + kUnitSpan - from;
+    }
+    for (std::size_t from = base;;) {
+        const std::size_t at = FindUnit(twin, from, size, dropped);
+        CopySpan(out + put, twin + from, at - from);
+        put += at - from;
+        if (at == size) {
+            return put;
+        }
+        from = at + 1;
+    }
+}
+
+TranslationBuild chosenBuild = TranslationBuild::Best;
+
+#if MORVANEX_AVX2_LANES
+// Entry points built for AVX2: the loops above are inlined into them, and
+// with the loops the lanes' functions.
+[[gnu::target("avx2")]] std::size_t TwinAvx2(const unsigned char* units, std::size_t size,
+                                             unsigned char* twin, bool& crAtEnd) {
+    return TwinOf<Avx2Lanes>(units, size, twin, crAtEnd);
+}
+[[gnu::target("avx2")]] std::size_t TwinAvx2(const char16_t* units, std::size_t size,
+                                             char16_t* twin, bool& crAtEnd) {
+    return TwinOf<Avx2Lanes>(units, size, twin, crAtEnd);
+}
+[[gnu::target("avx2")]] std::size_t BackAvx2(const unsigned char* twin, std::size_t size,
+                                             unsigned char* out, LineBreakStyle style) {
+    return BackFromTwin<Avx2Lanes>(twin, size, out, style);
+}
+[[gnu::target("avx2")]] std::size_t BackAvx2(const char16_t* twin, std::size_t size, char16_t* out,
+                                             LineBreakStyle style) {
+    return BackFromTwin<Avx2Lanes>(twin, size, out, style);
+}
+
+bool RunsAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && chosenBuild == TranslationBuild::Best;
+}
+#endif
+
+template <class Unit>
+std::size_t Twin(const Unit* units, std::size_t size, Unit* twin, bool& crAtEnd) {
+#if MORVANEX_AVX2_LANES
+    if (RunsAvx2()) {
+        return TwinAvx2(units, size, twin, crAtEnd);
+    }
+#endif
+    return TwinOf<PlainLanes>(units, size, twin, crAtEnd);
+}
+
+template <class Unit>
+std::size_t Back(const Unit* twin, std::size_t size, Unit* out, LineBreakStyle style) {
+#if MORVANEX_AVX2_LANES
+    if (RunsAvx2()) {
+        return BackAvx2(twin, size, out, style);
+    }
+#endif
+    return BackFromTwin<PlainLanes>(twin, size, out, style);
+}
+
+} // namespace
+
+void UseTranslationBuild(TranslationBuild build) noexcept {
+    chosenBuild = build;
+}
+
+FirstLineBreak FindFirstLineBreak(const unsigned char* units, std::size_t size, bool inputEnds) {
+    return FirstLineBreakOf(units, size, inputEnds);
+}
+
+FirstLineBreak FindFirstLineBreak(const char16_t* units, std::size_t size, bool inputEnds) {
+    return FirstLineBreakOf(units, size, inputEnds);
+}
+
+std::size_t ToCrLfTwin(const unsigned char* units, std::size_t size, unsigned char* twin,
+                       bool& crAtEnd) {
+    return Twin(units, size, twin, crAtEnd);
+}
+
+std::size_t ToCrLfTwin(const char16_t* units, std::size_t size, char16_t* twin, bool& crAtEnd) {
+    return Twin(units, size, twin, crAtEnd);
+}
+
+std::size_t FromCrLfTwin(const unsigned char* twin, std::size_t size, unsigned char* out,
+                         LineBreakStyle style) {
+    return Back(twin, size, out, style);
+}
+
+std::size_t FromCrLfTwin(const char16_t* twin, std::size_t size, char16_t* out,
+                         LineBreakStyle style) {
+    return Back(twin, size, out, style);
+}

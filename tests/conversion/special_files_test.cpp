@@ -1,0 +1,148 @@
+// Names that are no regular file: a pipe, a socket or a device, reached by
+// name or through a link, is refused at once as input and as output, with
+// code 5, and nothing is created, waited on, emptied or written.
+#include "file_fixture.h"
+
+#include "conversion/file_descriptor.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+namespace {
+
+using SpecialFilesTest = TempDirTest;
+
+const std::string kText = "Hy-\r\nphen\r\n\r\nnext\r\n";
+
+// Each conversion runs in a child with a time limit, as a name that is waited
+// on would hang it, and a file-size limit, as one that gives bytes without end
+// would fill the disk.
+int ConvertInChild(const std::string& prefix, const std::string& input, const std::string& output) {
+    return InChild(
+        [&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            constexpr rlim_t kLimit = rlim_t{1} << 20;
+            const rlimit fileSize{kLimit, kLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
+                std::_Exit(child_status::SetupFailed);
+            }
+            NullSink sink;
+            RunConversion(prefix, input, output, ConversionMode::RemoveFormatting, sink);
+        },
+        10);
+}
+
+bool IsFifo(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// A socket bound to `path`, open as long as the test keeps it.
+FileDescriptor BoundSocket(const std::string& path) {
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    EXPECT_LT(path.size(), sizeof address.sun_path);
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    EXPECT_EQ(::bind(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+        << std::strerror(errno);
+    EXPECT_EQ(::listen(socket.Get(), 1), 0);
+    return socket;
+}
+
+TEST_F(SpecialFilesTest, FifoAsInputIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo(PathOf("in.txt").c_str(), 0666), 0);
+    std::filesystem::create_symlink("in.txt", PathOf("link.txt"));
+    for (const char* input : {"in.txt", "link.txt"}) {
+        SCOPED_TRACE(input);
+        EXPECT_EQ(ConvertInChild(Prefix(), input, "_out.txt"), 5);
+        EXPECT_FALSE(Exists("_out.txt"));
+    }
+    EXPECT_TRUE(IsFifo(PathOf("in.txt")));
+}
+
+TEST_F(SpecialFilesTest, FifoAsOutputIsRefusedWithoutAReader) {
+    Write("a.txt", kText);
+    ASSERT_EQ(::mkfifo(PathOf("_a.txt").c_str(), 0666), 0);
+    EXPECT_EQ(ConvertInChild(Prefix(), "a.txt", "_a.txt"), 5);
+    EXPECT_TRUE(IsFifo(PathOf("_a.txt")));
+    EXPECT_EQ(Read("a.txt"), kText);
+}
+
+// With a reader waiting, a write would go through: the reader gets nothing.
+TEST_F(SpecialFilesTest, FifoAsOutputWithAReaderGetsNothing) {
+    Write("a.txt", kText);
+    ASSERT_EQ(::mkfifo(PathOf("_a.txt").c_str(), 0666), 0);
+    const FileDescriptor reader(::open(PathOf("_a.txt").c_str(), O_RDONLY | O_NONBLOCK));
+    ASSERT_TRUE(reader.IsOpen());
+    EXPECT_EQ(ConvertInChild(Prefix(), "a.txt", "_a.txt"), 5);
+    char byte = 0;
+    EXPECT_EQ(::read(reader.Get(), &byte, 1), 0); // no writer left, and nothing written
+}
+
+TEST_F(SpecialFilesTest, SocketIsRefusedAsInputAndAsOutput) {
+    Write("a.txt", kText);
+    const FileDescriptor socket = BoundSocket(PathOf("sock.txt"));
+    EXPECT_EQ(ConvertInChild(Prefix(), "sock.txt", "_sock.txt"), 5);
+    EXPECT_FALSE(Exists("_sock.txt"));
+    EXPECT_EQ(ConvertInChild(Prefix(), "a.txt", "sock.txt"), 5);
+    EXPECT_EQ(Read("a.txt"), kText);
+}
+
+// /dev/zero and /dev/urandom give bytes without end: once they filled the disk.
+TEST_F(SpecialFilesTest, DeviceAsInputIsRefusedAndNoOutputCreated) {
+    std::filesystem::create_symlink("/dev/zero", PathOf("zero.txt"));
+    struct Case {
+        std::string prefix;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"", "/dev/zero"}, {"", "/dev/urandom"}, {"", "/dev/null"}, {Prefix(), "zero.txt"}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.input);
+        EXPECT_EQ(ConvertInChild(row.prefix, row.input, PathOf("_out.txt")), 5);
+        EXPECT_FALSE(Exists("_out.txt"));
+    }
+}
+
+TEST_F(SpecialFilesTest, BlockDeviceAsInputIsRefused) {
+    // A node of its own where the system lets root make one, else one of /dev's.
+    std::string device = PathOf("disk.txt");
+    if (::mknod(device.c_str(), S_IFBLK | 0600, makedev(7, 200)) != 0) {
+        device.clear();
+        for (const auto& entry : std::filesystem::directory_iterator("/dev")) {
+            if (entry.is_block_file()) {
+                device = entry.path().string();
+                break;
+            }
+        }
+    }
+    if (device.empty()) {
+        GTEST_SKIP() << "no block device to be had";
+    }
+    EXPECT_EQ(ConvertInChild("", device, PathOf("_out.txt")), 5);
+    EXPECT_FALSE(Exists("_out.txt"));
+}
+
+// A link to /dev/null in a text directory looks like any other output name.
+TEST_F(SpecialFilesTest, DeviceAsOutputIsRefused) {
+    Write("a.txt", kText);
+    std::filesystem::create_symlink("/dev/null", PathOf("null.txt"));
+    for (const std::string& output : {PathOf("null.txt"), std::string("/dev/null"),
+                                      std::string("/dev/zero"), std::string("/dev/full")}) {
+        SCOPED_TRACE(output);
+        EXPECT_EQ(ConvertInChild("", PathOf("a.txt"), output), 5);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("null.txt")));
+    EXPECT_EQ(Read("a.txt"), kText);
+}
+
+} // namespace
