@@ -6,7 +6,7 @@
 // translations runs; every other byte stands for one of the bytes (or units)
 // the modes care about or leave alone. Files of bytes come out of every
 // line-break style, mixed ones too, as the first CR or LF falls.
-#include "filter_harness.h"
+#include "support/filter_harness.h"
 
 #include "conversion/line_breaks.h"
 

@@ -6,6 +6,7 @@
 #include "support/recording_application.h"
 #include "support/sample_form.h"
 #include "support/temporary_tree.h"
+#include "support/unprivileged.h"
 
 #include <QFile>
 #include <QTest>
@@ -86,7 +87,7 @@ void TestInaccessibleDirectory::fileListCannotApplyIt() {
 
 int main(int argc, char* argv[]) {
     // Root enters every directory; become nobody before anything else runs.
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+    if (!BecomeUnprivileged()) {
         std::perror("setuid nobody");
         return 1;
     }

@@ -2,8 +2,8 @@
 // the bytes the modes care about and a few they must leave alone: files of
 // every line-break style, mixed ones and UTF-16 ones. Blocks are tiny, so every
 // pattern also turns up split across two blocks (a UTF-16 unit across two reads).
-#include "byte_notation.h"
-#include "filter_harness.h"
+#include "support/byte_notation.h"
+#include "support/filter_harness.h"
 
 #include "conversion/fast_stage.h"
 #include "conversion/line_breaks.h"

@@ -1,8 +1,8 @@
 // The edge cases of the three modes, each row checked against the block filter
 // at several block sizes (so that every pattern also straddles a boundary) and
 // against the byte-at-a-time reference the differential test trusts.
-#include "byte_notation.h"
-#include "filter_harness.h"
+#include "support/byte_notation.h"
+#include "support/filter_harness.h"
 
 #include <gtest/gtest.h>
 

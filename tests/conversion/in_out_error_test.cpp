@@ -1,5 +1,5 @@
 // The system's error numbers as the program's codes and messages.
-#include "file_fixture.h"
+#include "support/file_fixture.h"
 
 #include "conversion/in_out_error.h"
 

@@ -1,6 +1,6 @@
 // The question a run asks before it replaces an existing output: when it is
 // asked, and what each answer leaves on disk.
-#include "file_fixture.h"
+#include "support/file_fixture.h"
 
 #include "conversion/in_out_error.h"
 
@@ -146,7 +146,7 @@ using ReplaceWithoutQuestionTest = TempDirTest;
 TEST_F(ReplaceWithoutQuestionTest, AnExistingOutputIsReplaced) {
     Write("in.txt", kText);
     Write("out.txt", kOld);
-    NullSink sink;
+    SilentProgress sink;
     EXPECT_TRUE(
         RunConversion(Prefix(), "in.txt", "out.txt", ConversionMode::RemoveFormatting, sink));
     EXPECT_EQ(Read("out.txt"), kJoined);

@@ -1,6 +1,7 @@
 // Whole conversions on real files: how the paths are formed and how failed
 // opens and creates are reported.
-#include "file_fixture.h"
+#include "support/file_fixture.h"
+#include "support/working_directory.h"
 
 #include "conversion/in_out_error.h"
 
@@ -16,7 +17,7 @@ const std::string kJoined = "Hy-  phen  \r\nnext\r\n";
 // Runs and returns the failure; fails the test when the run succeeds.
 EInOutError FailureOf(const std::string& prefix, const std::string& input,
                       const std::string& output) {
-    NullSink sink;
+    SilentProgress sink;
     try {
         RunConversion(prefix, input, output, ConversionMode::RemoveFormatting, sink);
     } catch (const EInOutError& error) {
@@ -31,7 +32,7 @@ TEST_F(RunConversionTest, JoinsPrefixAndNamesAsTyped) {
     Write("a.txt", kText);
     Write("sub/b.txt", kText);
     Write("prefix.txt", kText);
-    NullSink sink;
+    SilentProgress sink;
 
     RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveFormatting, sink);
     EXPECT_EQ(Read("_a.txt"), kJoined);
@@ -46,18 +47,18 @@ TEST_F(RunConversionTest, JoinsPrefixAndNamesAsTyped) {
 
 TEST_F(RunConversionTest, EmptyPrefixResolvesAgainstTheCurrentDirectory) {
     Write("a.txt", kText);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    NullSink sink;
-    RunConversion("", "a.txt", "_a.txt", ConversionMode::RemoveHyphens, sink);
-    std::filesystem::current_path(previous);
+    SilentProgress sink;
+    {
+        const WorkingDirectory inside(dir_);
+        RunConversion("", "a.txt", "_a.txt", ConversionMode::RemoveHyphens, sink);
+    }
     EXPECT_EQ(Read("_a.txt"), "Hyphen\r\n\r\nnext\r\n");
 }
 
 TEST_F(RunConversionTest, ExistingOutputIsEmptiedAndRewritten) {
     Write("a.txt", kText);
     Write("_a.txt", std::string(1000, 'x'));
-    NullSink sink;
+    SilentProgress sink;
     RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveFormatting, sink);
     EXPECT_EQ(Read("_a.txt"), kJoined);
 }
@@ -65,7 +66,7 @@ TEST_F(RunConversionTest, ExistingOutputIsEmptiedAndRewritten) {
 TEST_F(RunConversionTest, EmptyInputGivesEmptyOutput) {
     Write("a.txt", "");
     Write("_a.txt", "old");
-    NullSink sink;
+    SilentProgress sink;
     RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveEmptyLines, sink);
     EXPECT_TRUE(Exists("_a.txt"));
     EXPECT_EQ(Read("_a.txt"), "");
@@ -99,10 +100,10 @@ TEST_F(RunConversionTest, EmptyInputNameFailsAtTheOpenAndCreatesNothing) {
     EXPECT_FALSE(Exists("_"));
 
     // Without a prefix the path is empty: no file, and never standard input.
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    const EInOutError empty = FailureOf("", "", "_");
-    std::filesystem::current_path(previous);
+    const EInOutError empty = [&] {
+        const WorkingDirectory inside(dir_);
+        return FailureOf("", "", "_");
+    }();
     EXPECT_EQ(empty.ErrorCode(), 2);
     EXPECT_FALSE(Exists("_"));
 }
@@ -114,7 +115,7 @@ TEST_F(RunConversionTest, PathsLongerThan259BytesWork) {
     }
     std::filesystem::create_directories(dir_ / deep);
     Write(deep + "a.txt", kText);
-    NullSink sink;
+    SilentProgress sink;
     RunConversion(Prefix() + deep, "a.txt", "_a.txt", ConversionMode::RemoveFormatting, sink);
     EXPECT_EQ(Read(deep + "_a.txt"), kJoined);
 }
@@ -161,7 +162,7 @@ TEST_F(RunConversionTest, WriteProtectedInputConverts) {
                                                       std::filesystem::perms::others_read);
     const int status = InChild([&] {
         DropPrivileges();
-        NullSink sink;
+        SilentProgress sink;
         RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveFormatting, sink);
     });
     EXPECT_EQ(status, child_status::Converted);
@@ -176,7 +177,7 @@ TEST_F(RunConversionTest, WriteProtectedOutputIsCode5AndUntouched) {
                                                        std::filesystem::perms::others_read);
     const int status = InChild([&] {
         DropPrivileges();
-        NullSink sink;
+        SilentProgress sink;
         RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveFormatting, sink);
     });
     EXPECT_EQ(status, 5);

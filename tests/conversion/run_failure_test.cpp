@@ -1,7 +1,7 @@
 // What a failed conversion leaves behind: the output holds exactly what was
 // written before the failure, and no file stays open.
-#include "file_fixture.h"
-#include "filter_harness.h"
+#include "support/file_fixture.h"
+#include "support/filter_harness.h"
 
 #include "conversion/in_out_error.h"
 
@@ -67,7 +67,7 @@ TEST_F(RunFailureTest, WriteCutShortByFileSizeLimitLeavesExactlyTheBytesWritten)
         if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
             std::_Exit(child_status::SetupFailed);
         }
-        NullSink sink;
+        SilentProgress sink;
         RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveHyphens, sink);
     });
     EXPECT_EQ(status, io_code::DiskFull);
@@ -82,7 +82,7 @@ TEST_F(RunFailureTest, FullDiskIsCode101) {
     Write("a.txt", Text(20));
     ByteInput input(PathOf("a.txt"));
     ByteOutput output(FileDescriptor(::open("/dev/full", O_WRONLY | O_CLOEXEC)), "/dev/full");
-    NullSink sink;
+    SilentProgress sink;
     try {
         ApplyFilter(ConversionMode::RemoveHyphens, input, output, sink);
         ADD_FAILURE() << "the write went through";
@@ -104,7 +104,7 @@ TEST_F(RunFailureTest, FailedWritesLeaveNoDescriptorOpen) {
         }
         const std::size_t before = OpenDescriptors();
         for (int round = 0; round < 200; ++round) {
-            NullSink sink;
+            SilentProgress sink;
             try {
                 RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveEmptyLines, sink);
             } catch (const EInOutError& error) {
@@ -160,7 +160,7 @@ TEST_F(RunFailureTest, ThrowingSinkInRunClosesBothFiles) {
 TEST_F(RunFailureTest, AThousandFailedRunsLeaveNoDescriptorOpen) {
     Write("a.txt", Text(10));
     const std::size_t before = OpenDescriptors();
-    NullSink quiet;
+    SilentProgress quiet;
     const auto attempt = [&](const std::string& input, const std::string& output,
                              ProgressSink& sink) {
         try {
@@ -199,7 +199,7 @@ TEST_F(RunFailureTest, RoomTakenAheadIsGivenBack) {
     Write("a.txt", text);
     constexpr std::int64_t kSlack = 64 * 1024; // the file system's own rounding
 
-    NullSink quiet;
+    SilentProgress quiet;
     RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveHyphens, quiet);
     const std::int64_t converted = static_cast<std::int64_t>(Read("_a.txt").size());
     EXPECT_LT(converted, static_cast<std::int64_t>(text.size()) - (std::int64_t{512} << 10));
@@ -220,7 +220,7 @@ TEST_F(RunFailureTest, SizeIsReportedInFull64Bits) {
     Write("big.txt", "");
     std::filesystem::resize_file(PathOf("big.txt"), static_cast<std::uintmax_t>(size));
 
-    class StopAtMaximum : public NullSink {
+    class StopAtMaximum : public SilentProgress {
     public:
         void SetMaximum(std::int64_t maximum) override {
             seen = maximum;

@@ -1,7 +1,7 @@
 // Names that are no regular file: a pipe, a socket or a device, reached by
 // name or through a link, is refused at once as input and as output, with
 // code 5, and nothing is created, waited on, emptied or written.
-#include "file_fixture.h"
+#include "support/file_fixture.h"
 
 #include "conversion/file_descriptor.h"
 
@@ -34,7 +34,7 @@ int ConvertInChild(const std::string& prefix, const std::string& input, const st
             if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
                 std::_Exit(child_status::SetupFailed);
             }
-            NullSink sink;
+            SilentProgress sink;
             RunConversion(prefix, input, output, ConversionMode::RemoveFormatting, sink);
         },
         10);

@@ -34,7 +34,15 @@ start_program() {
     local program=$1 directory=$2
     (cd "$directory" && exec "$program" </dev/null >"$SESSION_DIR/program.log" 2>&1) &
     APP_PID=$!
-    WINDOW=$(wait_for_window '^MORVANEX 1\.2$') || fail "the window did not appear"
+    WINDOW=$(wait_for_window '^MORVANEX 1\.2$') || {
+        # What CI needs to tell a slow start from a failed one.
+        echo "program $(kill -0 "$APP_PID" 2>/dev/null && echo "still running" || echo "ended");" \
+            "its output:" >&2
+        cat "$SESSION_DIR/program.log" >&2 || true
+        echo "windows on $DISPLAY:" >&2
+        xdotool search --name . getwindowname %@ >&2 2>/dev/null || true
+        fail "the window did not appear"
+    }
 }
 
 # Prints the id of the first visible window whose name matches <regex>; waits up to 30 s (a

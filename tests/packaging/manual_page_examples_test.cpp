@@ -2,6 +2,7 @@
 // The manual page's examples, run through the real conversion: what `man morvanex` shows a user
 // is what the program does.
 #include "conversion/conversion.h"
+#include "support/documented_examples.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,7 @@
 
 namespace {
 
-struct Example {
-    ConversionMode mode;
-    std::string before;
-    std::string after;
-};
-
-class NullProgress : public ProgressSink {
-public:
-    void SetMaximum(std::int64_t) override {}
-    void StepBy(std::int64_t) override {}
-};
+using Example = DocumentedExample;
 
 // The page's notation: CR, LF, SP and TAB name their bytes, every other word stands for its own
 // letters, and nothing stands between the words. Roff writes a literal "-" as "\-".
@@ -103,16 +94,13 @@ std::vector<Example> ReadExamples(const std::string& pagePath) {
             if (end != ".EE") {
                 throw std::runtime_error("an example of more than two lines: " + end);
             }
-            examples.push_back({*mode, FromNotation(AfterPrefix(before, "before:")),
+            examples.push_back({*mode,
+                                "the example of mode " + std::to_string(static_cast<int>(*mode)),
+                                FromNotation(AfterPrefix(before, "before:")),
                                 FromNotation(AfterPrefix(after, "after:"))});
         }
     }
     return examples;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 TEST(ManualPageExamples, NotationNamesTheBytes) {
@@ -122,19 +110,7 @@ TEST(ManualPageExamples, NotationNamesTheBytes) {
 
 TEST(ManualPageExamples, EachModeShowsWhatTheConversionWrites) {
     const std::vector<Example> examples = ReadExamples(MORVANEX_MANUAL_PAGE);
-    std::map<ConversionMode, int> examplesPerMode;
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() / ("manual-examples-" + std::to_string(getpid()));
-    std::filesystem::create_directories(directory);
-    for (const Example& example : examples) {
-        ++examplesPerMode[example.mode];
-        std::ofstream(directory / "before.txt", std::ios::binary) << example.before;
-        NullProgress progress;
-        RunConversion(directory.string() + "/", "before.txt", "after.txt", example.mode, progress);
-        EXPECT_EQ(ReadFile(directory / "after.txt"), example.after)
-            << "the example of mode " << static_cast<int>(example.mode);
-    }
-    std::filesystem::remove_all(directory);
+    const std::map<ConversionMode, int> examplesPerMode = ExpectExamplesHold(examples);
     EXPECT_EQ(examplesPerMode.size(), 3u) << "every mode has its example in the manual page";
 }
 

@@ -1,6 +1,7 @@
 // The README's before/after examples, run through the real conversion: what the README shows a
 // user is what the program does.
 #include "conversion/conversion.h"
+#include "support/documented_examples.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,7 @@
 
 namespace {
 
-struct Example {
-    ConversionMode mode;
-    std::string heading;
-    std::string before;
-    std::string after;
-};
-
-class NullProgress : public ProgressSink {
-public:
-    void SetMaximum(std::int64_t) override {}
-    void StepBy(std::int64_t) override {}
-};
+using Example = DocumentedExample;
 
 // The README's notation: a line break (CR LF), a Unix line break (LF), a space and a tab.
 std::string FromNotation(const std::string& text) {
@@ -118,25 +108,9 @@ std::vector<Example> ReadExamples(const std::string& readmePath) {
     return examples;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 TEST(ReadmeExamples, EachModeShowsWhatTheConversionWrites) {
     const std::vector<Example> examples = ReadExamples(MORVANEX_README);
-    std::map<ConversionMode, int> examplesPerMode;
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() / ("readme-examples-" + std::to_string(getpid()));
-    std::filesystem::create_directories(directory);
-    for (const Example& example : examples) {
-        ++examplesPerMode[example.mode];
-        std::ofstream(directory / "before.txt", std::ios::binary) << example.before;
-        NullProgress progress;
-        RunConversion(directory.string() + "/", "before.txt", "after.txt", example.mode, progress);
-        EXPECT_EQ(ReadFile(directory / "after.txt"), example.after) << example.heading;
-    }
-    std::filesystem::remove_all(directory);
+    const std::map<ConversionMode, int> examplesPerMode = ExpectExamplesHold(examples);
     EXPECT_EQ(examplesPerMode.size(), 3u) << "every mode has its example in the README";
 }
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class SilentProgress final : public ProgressSink {
+class SilentProgress : public ProgressSink {
 public:
     void SetMaximum(std::int64_t /*maximum*/) override {}
     void StepBy(std::int64_t /*passes*/) override {}

@@ -3,6 +3,7 @@
 // read. Runs as an unprivileged user (root may enter and read anything).
 #include "controls/path_text.h"
 #include "support/form1_fixture.h"
+#include "support/unprivileged.h"
 
 #include <QTest>
 #include <cstdio>
@@ -68,7 +69,7 @@ void TestForm1InaccessibleDirectory::unreadableInputShowsAccessDenied() {
 
 int main(int argc, char* argv[]) {
     // Root enters and reads everything; become nobody before anything else runs.
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+    if (!BecomeUnprivileged()) {
         std::perror("setuid nobody");
         return 1;
     }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "conversion/conversion.h"
+#include "support/silent_progress.h"
+#include "support/temporary_directory.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,18 +23,6 @@
 
 class TempDirTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "conversion-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add);
-        std::filesystem::remove_all(dir_);
-    }
-
     // The directory as the window's prefix: with its separator.
     std::string Prefix() const { return dir_.string() + "/"; }
     std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
@@ -48,13 +38,8 @@ protected:
         return std::filesystem::exists(std::filesystem::symlink_status(PathOf(name)));
     }
 
-    std::filesystem::path dir_;
-};
-
-class NullSink : public ProgressSink {
-public:
-    void SetMaximum(std::int64_t) override {}
-    void StepBy(std::int64_t) override {}
+    TemporaryDirectory scratch_;
+    const std::filesystem::path dir_ = scratch_.Path();
 };
 
 // What a child reports through its exit status.
@@ -99,11 +84,7 @@ inline int InChild(const std::function<void()>& body, unsigned timeLimitSeconds 
 // In a child: becomes the unprivileged user, so that file modes apply even when
 // the tests run as root.
 inline void DropPrivileges() {
-    constexpr uid_t nobody = 65534;
-    if (::geteuid() != 0) {
-        return; // modes already apply
-    }
-    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
+    if (!BecomeUnprivileged()) {
         std::_Exit(child_status::SetupFailed);
     }
 }

@@ -4,7 +4,7 @@
 
 #include "conversion/apply_filter.h"
 #include "conversion/file_descriptor.h"
-#include "reference_filter.h"
+#include "support/reference_filter.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
