@@ -2,9 +2,10 @@
 // three correction modes. Knows nothing of windows or toolkits.
 #pragma once
 
+#include "conversion/in_out_error.h"
+
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 enum class ConversionMode { RemoveEmptyLines, RemoveFormatting, RemoveHyphens };
@@ -16,16 +17,6 @@ public:
     virtual void
     SetMaximum(std::int64_t maximum) = 0; // the input's size in bytes, before the first pass
     virtual void StepBy(std::int64_t passes) = 0; // passes completed since the last call
-};
-
-// A failed file operation: a code and the message the user is shown.
-class EInOutError : public std::runtime_error {
-public:
-    EInOutError(int errorCode, const std::string& message);
-    int ErrorCode() const noexcept;
-
-private:
-    int errorCode_;
 };
 
 // Asked once the input is open and before the output is created, when the

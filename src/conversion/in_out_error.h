@@ -1,10 +1,20 @@
 // The failure of a file operation and the mapping of the system's error numbers
-// onto the codes and messages the user is shown.
+// onto the codes and messages the user is shown: a small library of its own,
+// which the conversion core and the window's controls both use.
 #pragma once
 
-#include "conversion/conversion.h"
-
+#include <stdexcept>
 #include <string>
+
+// A failed file operation: a code and the message the user is shown.
+class EInOutError : public std::runtime_error {
+public:
+    EInOutError(int errorCode, const std::string& message);
+    int ErrorCode() const noexcept;
+
+private:
+    int errorCode_;
+};
 
 // Codes the program reports (the first four are the classic open/create codes).
 namespace io_code {

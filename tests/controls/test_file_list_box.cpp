@@ -2,7 +2,7 @@
 // The file list: what it lists, applying a directory, and every selection by
 // mouse or keyboard firing OnClick.
 #include "controls/path_text.h"
-#include "conversion/conversion.h"
+#include "conversion/in_out_error.h"
 #include "support/legacy_names.h"
 #include "support/recording_application.h"
 #include "support/sample_form.h"
