@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the block filter against the unit-at-a-time reference.
 // The first byte chooses the block size (small ones put every pattern across a
 // boundary and cut UTF-16 units between reads, larger ones run the fast

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/apply_filter.h"
 
 #include "conversion/filter_steps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One mode's filter from an open input to an open output.
 #pragma once
 

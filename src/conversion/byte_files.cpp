@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/byte_files.h"
 
 #include "conversion/in_out_error.h"

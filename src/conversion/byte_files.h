@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two files of a conversion, read and written in blocks through a caller's
 // buffer. Every operation checks its result at once and throws EInOutError.
 #pragma once

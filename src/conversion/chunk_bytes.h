@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 64-byte chunk of a block held in two AVX2 registers, and the bit masks of
 // its bytes: bit i of a mask stands for byte i of the chunk. The fast stage
 // (fast_stage.cpp) walks a block chunk by chunk on these masks, so finding the

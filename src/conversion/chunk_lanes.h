@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the line-break translations do to a whole chunk of kUnitSpan units
 // with vector instructions: find the units of one value, as the bits of a
 // mask, and copy the chunk. Two builds of them: PlainLanes for any processor

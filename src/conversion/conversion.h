@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion core: turns an input file into an output file under one of the
 // three correction modes. Knows nothing of windows or toolkits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast stage of the block filter (fast_stage.h): the 64-byte chunks at the
 // front of a block, done by the bit masks of their CRs (RemoveEmptyLines,
 // RemoveFormatting) or hyphens (RemoveHyphens) rather than one pass at a time.

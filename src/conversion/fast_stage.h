@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast stage of each mode's block filter: the whole 64-byte chunks at the
 // front of a block, far enough from its end that every pass sees all the
 // bytes it needs, done by the bit masks of their CRs or hyphens. The general

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/filter_steps.h"
 
 #include "conversion/fast_stage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three correction modes as passes over a block of input held in memory.
 //
 // Every mode is a loop of passes; a pass starts on the next unread unit, reads

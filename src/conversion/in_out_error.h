@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The failure of a file operation and the mapping of the system's error numbers
 // onto the codes and messages the user is shown: a small library of its own,
 // which the conversion core and the window's controls both use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/line_breaks.h"
 
 #include "conversion/chunk_lanes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three line-break styles a text file can have, how the file's first line
 // break tells its style, and the CR LF twin through which LF and CR files run
 // the passes of filter_steps.h.

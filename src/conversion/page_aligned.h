@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Buffers that start on a page: the system copies fastest into and out of
 // aligned memory, and whole pages of output go to the file at page-aligned
 // offsets, as a plain copy would write them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a filter run tells its progress sink. The maximum is the input's size in
 // bytes. A CR LF file of bytes is told its passes as the loop makes them (one
 // per pass, whatever its length, so the bar may stop short of the maximum);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filter run of every file other than a CR LF file of bytes: its units are
 // translated on the way in and back on the way out, round by round:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Searching and copying text units, bytes or the 16-bit units of UTF-16 text,
 // by overloads and templates so that the loops of the filters and of the
 // line-break translations read the same for both: the next unit of a value,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-16 text, told by its byte-order mark: FF FE (little-endian) or FE FF
 // (big-endian) as the file's first two bytes. Such a file is converted in
 // 16-bit units: the filters test the units 0x000D, 0x000A, 0x0009, 0x0020 and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block filter against the unit-at-a-time reference on random texts made of
 // the bytes the modes care about and a few they must leave alone: files of
 // every line-break style, mixed ones and UTF-16 ones. Blocks are tiny, so every

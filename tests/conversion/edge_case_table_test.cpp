@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edge cases of the three modes, each row checked against the block filter
 // at several block sizes (so that every pattern also straddles a boundary) and
 // against the byte-at-a-time reference the differential test trusts.

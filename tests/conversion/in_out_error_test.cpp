@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's error numbers as the program's codes and messages.
 #include "support/file_fixture.h"
 

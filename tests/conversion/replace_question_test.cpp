@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question a run asks before it replaces an existing output: when it is
 // asked, and what each answer leaves on disk.
 #include "support/file_fixture.h"

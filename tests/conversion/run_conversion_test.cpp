@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole conversions on real files: how the paths are formed and how failed
 // opens and creates are reported.
 #include "support/file_fixture.h"

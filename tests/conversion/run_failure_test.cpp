@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a failed conversion leaves behind: the output holds exactly what was
 // written before the failure, and no file stays open.
 #include "support/file_fixture.h"

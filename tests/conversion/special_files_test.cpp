@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names that are no regular file: a pipe, a socket or a device, reached by
 // name or through a link, is refused at once as input and as output, with
 // code 5, and nothing is created, waited on, emptied or written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte sequences written as in the edge-case tables: "A CR LF SP B", letters for
 // themselves, CR LF TAB SP NUL FF FE for the control bytes, "-" for the hyphen,
 // 0xNN for any byte. A text that starts with the word UTF-16LE or UTF-16BE is

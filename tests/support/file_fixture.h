@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real files for the conversion run's tests: a private temporary directory,
 // whole-file reads and writes, and a forked child for what must not touch the
 // test process itself (dropped privileges, resource limits).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real filter over bytes held in memory, through anonymous in-memory
 // files, and records what the progress sink is told.
 #pragma once

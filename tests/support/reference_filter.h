@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three modes written out one unit at a time, exactly as their steps read,
 // as the yardstick for the block filter. Slow on purpose and kept obvious: the
 // whole file is taken apart first (UTF-16 mark, line-break style, CR LF twin),
