@@ -107,8 +107,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "${MORVANEX_FONT_PACKAGE}, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # The summary above is the description's first line; these lines follow it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "A small desktop utility for plain text with CR LF line breaks, as e-book and
-OCR tools often write it. It writes the corrected text into a new file beside
-the input: without empty lines, with hard-wrapped lines joined into
-paragraphs, or without the hyphens that split words at line ends.")
+    "A small desktop utility for plain text as e-book and OCR tools write it, with
+Windows, Unix or classic line breaks, in any 8-bit encoding, UTF-8 or UTF-16.
+It writes the corrected text into a new file beside the input: without empty
+lines, with hard-wrapped lines joined into paragraphs, or without the hyphens
+that split words at line ends.")
 include(CPack)
