@@ -103,9 +103,9 @@ int RunBenchTable(const BenchOptions& options, const std::vector<BenchCase>& cas
     const TemporaryDirectory scratch(options.directory);
     const fs::path& dir = scratch.Path();
     const std::string output = (dir / "output.txt").string();
-    std::array<Corpus, 3> corpora = {Corpus{"CR LF", CorpusForm::CrLf, ""},
-                                     Corpus{"LF", CorpusForm::Lf, ""},
-                                     Corpus{"UTF-16LE", CorpusForm::Utf16Le, ""}};
+    std::array<Corpus, 4> corpora = {
+        Corpus{"CR LF", CorpusForm::CrLf, ""}, Corpus{"LF", CorpusForm::Lf, ""},
+        Corpus{"CR", CorpusForm::Cr, ""}, Corpus{"UTF-16LE", CorpusForm::Utf16Le, ""}};
     std::printf("corpora of the same text (%ld MiB as CR LF):", options.mebibytes);
     for (Corpus& corpus : corpora) {
         corpus.path = (dir / ("corpus-" + std::to_string(static_cast<int>(corpus.form)))).string();

@@ -46,6 +46,14 @@ std::string InForm(const std::string& piece, CorpusForm form) {
             }
         }
         return bytes;
+    case CorpusForm::Cr:
+        bytes.reserve(piece.size());
+        for (const char byte : piece) {
+            if (byte != '\n') { // the text has an LF only after its CR
+                bytes += byte;
+            }
+        }
+        return bytes;
     case CorpusForm::Utf16Le:
         bytes.reserve(2 * piece.size());
         for (const char byte : piece) { // the text is ASCII

@@ -10,7 +10,7 @@ namespace bench {
 
 // How the corpus file holds the text: with its CR LF line breaks, the same
 // text with LF breaks, or the CR LF text in UTF-16LE behind its mark FF FE.
-enum class CorpusForm { CrLf, Lf, Utf16Le };
+enum class CorpusForm { CrLf, Lf, Cr, Utf16Le };
 
 // Writes about `bytes` bytes (whole lines) of such text to `path` in `form`
 // (the LF and UTF-16 forms hold the same text as the CR LF one of that size),
