@@ -32,28 +32,28 @@ private:
     std::uint32_t state_;
 };
 
+// `piece` without any `dropped` byte.
+std::string Without(const std::string& piece, char dropped) {
+    std::string bytes;
+    bytes.reserve(piece.size());
+    for (const char byte : piece) {
+        if (byte != dropped) {
+            bytes += byte;
+        }
+    }
+    return bytes;
+}
+
 // The CR LF text `piece` in `form`.
 std::string InForm(const std::string& piece, CorpusForm form) {
     std::string bytes;
     switch (form) {
     case CorpusForm::CrLf:
         return piece;
-    case CorpusForm::Lf:
-        bytes.reserve(piece.size());
-        for (const char byte : piece) {
-            if (byte != '\r') { // the text has a CR only before its LF
-                bytes += byte;
-            }
-        }
-        return bytes;
-    case CorpusForm::Cr:
-        bytes.reserve(piece.size());
-        for (const char byte : piece) {
-            if (byte != '\n') { // the text has an LF only after its CR
-                bytes += byte;
-            }
-        }
-        return bytes;
+    case CorpusForm::Lf: // the text has a CR only before its LF
+        return Without(piece, '\r');
+    case CorpusForm::Cr: // and an LF only after its CR
+        return Without(piece, '\n');
     case CorpusForm::Utf16Le:
         bytes.reserve(2 * piece.size());
         for (const char byte : piece) { // the text is ASCII

@@ -19,7 +19,7 @@
 
 namespace {
 
-using SpecialFilesTest = TempDirTest;
+using NonRegularFilesTest = TempDirTest;
 
 const std::string kText = "Hy-\r\nphen\r\n\r\nnext\r\n";
 
@@ -59,7 +59,7 @@ FileDescriptor BoundSocket(const std::string& path) {
     return socket;
 }
 
-TEST_F(SpecialFilesTest, FifoAsInputIsRefusedAtOnce) {
+TEST_F(NonRegularFilesTest, FifoAsInputIsRefusedAtOnce) {
     ASSERT_EQ(::mkfifo(PathOf("in.txt").c_str(), 0666), 0);
     std::filesystem::create_symlink("in.txt", PathOf("link.txt"));
     for (const char* input : {"in.txt", "link.txt"}) {
@@ -70,7 +70,7 @@ TEST_F(SpecialFilesTest, FifoAsInputIsRefusedAtOnce) {
     EXPECT_TRUE(IsFifo(PathOf("in.txt")));
 }
 
-TEST_F(SpecialFilesTest, FifoAsOutputIsRefusedWithoutAReader) {
+TEST_F(NonRegularFilesTest, FifoAsOutputIsRefusedWithoutAReader) {
     Write("a.txt", kText);
     ASSERT_EQ(::mkfifo(PathOf("_a.txt").c_str(), 0666), 0);
     EXPECT_EQ(ConvertInChild(Prefix(), "a.txt", "_a.txt"), 5);
@@ -79,7 +79,7 @@ TEST_F(SpecialFilesTest, FifoAsOutputIsRefusedWithoutAReader) {
 }
 
 // With a reader waiting, a write would go through: the reader gets nothing.
-TEST_F(SpecialFilesTest, FifoAsOutputWithAReaderGetsNothing) {
+TEST_F(NonRegularFilesTest, FifoAsOutputWithAReaderGetsNothing) {
     Write("a.txt", kText);
     ASSERT_EQ(::mkfifo(PathOf("_a.txt").c_str(), 0666), 0);
     const FileDescriptor reader(::open(PathOf("_a.txt").c_str(), O_RDONLY | O_NONBLOCK));
@@ -89,7 +89,7 @@ TEST_F(SpecialFilesTest, FifoAsOutputWithAReaderGetsNothing) {
     EXPECT_EQ(::read(reader.Get(), &byte, 1), 0); // no writer left, and nothing written
 }
 
-TEST_F(SpecialFilesTest, SocketIsRefusedAsInputAndAsOutput) {
+TEST_F(NonRegularFilesTest, SocketIsRefusedAsInputAndAsOutput) {
     Write("a.txt", kText);
     const FileDescriptor socket = BoundSocket(PathOf("sock.txt"));
     EXPECT_EQ(ConvertInChild(Prefix(), "sock.txt", "_sock.txt"), 5);
@@ -99,7 +99,7 @@ TEST_F(SpecialFilesTest, SocketIsRefusedAsInputAndAsOutput) {
 }
 
 // /dev/zero and /dev/urandom give bytes without end: once they filled the disk.
-TEST_F(SpecialFilesTest, DeviceAsInputIsRefusedAndNoOutputCreated) {
+TEST_F(NonRegularFilesTest, DeviceAsInputIsRefusedAndNoOutputCreated) {
     std::filesystem::create_symlink("/dev/zero", PathOf("zero.txt"));
     struct Case {
         std::string prefix;
@@ -114,7 +114,7 @@ TEST_F(SpecialFilesTest, DeviceAsInputIsRefusedAndNoOutputCreated) {
     }
 }
 
-TEST_F(SpecialFilesTest, BlockDeviceAsInputIsRefused) {
+TEST_F(NonRegularFilesTest, BlockDeviceAsInputIsRefused) {
     // A node of its own where the system lets root make one, else one of /dev's.
     std::string device = PathOf("disk.txt");
     if (::mknod(device.c_str(), S_IFBLK | 0600, makedev(7, 200)) != 0) {
@@ -134,7 +134,7 @@ TEST_F(SpecialFilesTest, BlockDeviceAsInputIsRefused) {
 }
 
 // A link to /dev/null in a text directory looks like any other output name.
-TEST_F(SpecialFilesTest, DeviceAsOutputIsRefused) {
+TEST_F(NonRegularFilesTest, DeviceAsOutputIsRefused) {
     Write("a.txt", kText);
     std::filesystem::create_symlink("/dev/null", PathOf("null.txt"));
     for (const std::string& output : {PathOf("null.txt"), std::string("/dev/null"),
