@@ -34,6 +34,10 @@ inline std::uint64_t MaskFrom(std::uint64_t mask, std::size_t from) noexcept {
 #define MORVANEX_FAST_TARGET gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")
 #define MORVANEX_CHUNK_CODE [[gnu::always_inline, MORVANEX_FAST_TARGET]] inline
 
+// Whether this processor has every instruction of MORVANEX_FAST_TARGET (asked
+// once): code built for that target runs only where this holds.
+bool ProcessorHasFastTarget();
+
 struct ChunkBytes {
     __m256i low;
     __m256i high;

@@ -3,8 +3,10 @@
 // with vector instructions: find the units of one value, as the bits of a
 // mask, and copy the chunk. Two builds of them: PlainLanes for any processor
 // (on x86-64 the 128-bit vectors every one of them has), and Avx2Lanes with
-// the 256-bit vectors of AVX2, half the instructions. line_breaks.cpp builds
-// the translations once with each and asks the processor which one to run.
+// the instructions of the fast stage (AVX2's 256-bit vectors: half the
+// instructions), whose byte mask it shares (chunk_bytes.h). line_breaks.cpp
+// builds the translations once with each and asks the processor which one to
+// run.
 //
 // Avx2Lanes' functions carry their target but are not forced inline, so that
 // the translations' loops (forced inline, and built for no target of their
@@ -13,6 +15,7 @@
 // the plain target is what the compilers refuse.
 #pragma once
 
+#include "conversion/chunk_bytes.h"
 #include "conversion/unit_search.h"
 
 #include <cstddef>
@@ -22,12 +25,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define MORVANEX_AVX2_LANES 1
-#else
-#define MORVANEX_AVX2_LANES 0
-#endif
+#define MORVANEX_AVX2_LANES MORVANEX_HAS_FAST_STAGE
+
+static_assert(kUnitSpan == kChunkSize, "a translation chunk is a fast stage chunk");
 
 struct PlainLanes {
     static std::uint64_t Mask(const unsigned char* chunk, unsigned char value) {
@@ -74,19 +74,12 @@ struct PlainLanes {
 #if MORVANEX_AVX2_LANES
 // (No lambdas here: they would not share their function's target.)
 struct Avx2Lanes {
-    [[gnu::target("avx2")]] static std::uint64_t Mask(const unsigned char* chunk,
-                                                      unsigned char value) {
-        const __m256i wanted = _mm256_set1_epi8(static_cast<char>(value));
-        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk));
-        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 32));
-        const auto lowBits =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted)));
-        const auto highBits =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted)));
-        return std::uint64_t{lowBits} | std::uint64_t{highBits} << 32;
+    [[MORVANEX_FAST_TARGET]] static std::uint64_t Mask(const unsigned char* chunk,
+                                                       unsigned char value) {
+        return ChunkMask(chunk, value);
     }
 
-    [[gnu::target("avx2")]] static std::uint64_t Mask(const char16_t* chunk, char16_t value) {
+    [[MORVANEX_FAST_TARGET]] static std::uint64_t Mask(const char16_t* chunk, char16_t value) {
         const __m256i wanted = _mm256_set1_epi16(static_cast<short>(value));
         __m256i hits[4];
         for (unsigned part = 0; part < 4; ++part) {
@@ -105,7 +98,7 @@ struct Avx2Lanes {
     }
 
     // Written out: the compiler's own copy of 64 bytes uses 16-byte moves.
-    template <class Unit> [[gnu::target("avx2")]] static void Copy(Unit* to, const Unit* from) {
+    template <class Unit> [[MORVANEX_FAST_TARGET]] static void Copy(Unit* to, const Unit* from) {
         constexpr std::size_t kBytes = kUnitSpan * sizeof(Unit);
         auto* out = reinterpret_cast<unsigned char*>(to);
         const auto* in = reinterpret_cast<const unsigned char*>(from);

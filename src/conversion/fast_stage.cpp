@@ -490,8 +490,9 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(unsigned char* data, std::size_t s
     return {at, static_cast<std::size_t>(kept - data), passes};
 }
 
-// Whether this processor has every instruction the stages are built for.
-bool ProcessorRunsStage() {
+} // namespace
+
+bool ProcessorHasFastTarget() {
     static const bool runs = [] {
         __builtin_cpu_init();
         unsigned eax = 0;
@@ -506,8 +507,10 @@ bool ProcessorRunsStage() {
     return runs;
 }
 
+namespace {
+
 bool StageRuns() {
-    return chosenBuild == FastStageBuild::Best && ProcessorRunsStage();
+    return chosenBuild == FastStageBuild::Best && ProcessorHasFastTarget();
 }
 
 } // namespace

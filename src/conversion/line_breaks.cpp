@@ -217,28 +217,27 @@ template <class Lanes, class Unit>
 TranslationBuild chosenBuild = TranslationBuild::Best;
 
 #if MORVANEX_AVX2_LANES
-// Entry points built for AVX2: the loops above are inlined into them, and
+// Entry points built for AVX2 (the fast stage's target): the loops above are inlined into them, and
 // with the loops the lanes' functions.
-[[gnu::target("avx2")]] std::size_t TwinAvx2(const unsigned char* units, std::size_t size,
-                                             unsigned char* twin, bool& crAtEnd) {
+[[MORVANEX_FAST_TARGET]] std::size_t TwinAvx2(const unsigned char* units, std::size_t size,
+                                              unsigned char* twin, bool& crAtEnd) {
     return TwinOf<Avx2Lanes>(units, size, twin, crAtEnd);
 }
-[[gnu::target("avx2")]] std::size_t TwinAvx2(const char16_t* units, std::size_t size,
-                                             char16_t* twin, bool& crAtEnd) {
+[[MORVANEX_FAST_TARGET]] std::size_t TwinAvx2(const char16_t* units, std::size_t size,
+                                              char16_t* twin, bool& crAtEnd) {
     return TwinOf<Avx2Lanes>(units, size, twin, crAtEnd);
 }
-[[gnu::target("avx2")]] std::size_t BackAvx2(const unsigned char* twin, std::size_t size,
-                                             unsigned char* out, LineBreakStyle style) {
+[[MORVANEX_FAST_TARGET]] std::size_t BackAvx2(const unsigned char* twin, std::size_t size,
+                                              unsigned char* out, LineBreakStyle style) {
     return BackFromTwin<Avx2Lanes>(twin, size, out, style);
 }
-[[gnu::target("avx2")]] std::size_t BackAvx2(const char16_t* twin, std::size_t size, char16_t* out,
-                                             LineBreakStyle style) {
+[[MORVANEX_FAST_TARGET]] std::size_t BackAvx2(const char16_t* twin, std::size_t size, char16_t* out,
+                                              LineBreakStyle style) {
     return BackFromTwin<Avx2Lanes>(twin, size, out, style);
 }
 
 bool RunsAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has && chosenBuild == TranslationBuild::Best;
+    return chosenBuild == TranslationBuild::Best && ProcessorHasFastTarget();
 }
 #endif
 

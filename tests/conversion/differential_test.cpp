@@ -29,26 +29,21 @@ std::string RandomText(std::mt19937& random, std::size_t maxLength, double plain
     return text;
 }
 
-// With the fast stage the processor runs, and with the general loop alone.
-class BuildChoice {
+// A build chosen for as long as the choice lives, then the best one again:
+// the fast stage the processor runs or the general loop alone, and the AVX2 or
+// the plain line-break translations.
+template <class Build, void (*Use)(Build) noexcept> class BuildChoice {
 public:
-    explicit BuildChoice(FastStageBuild build) { UseFastStageBuild(build); }
-    ~BuildChoice() { UseFastStageBuild(FastStageBuild::Best); }
+    explicit BuildChoice(Build build) { Use(build); }
+    ~BuildChoice() { Use(Build::Best); }
     BuildChoice(const BuildChoice&) = delete;
     BuildChoice& operator=(const BuildChoice&) = delete;
 };
-
-// Both builds of the line-break translations, the plain one with the general loop alone.
-class TranslationChoice {
-public:
-    explicit TranslationChoice(TranslationBuild build) { UseTranslationBuild(build); }
-    ~TranslationChoice() { UseTranslationBuild(TranslationBuild::Best); }
-    TranslationChoice(const TranslationChoice&) = delete;
-    TranslationChoice& operator=(const TranslationChoice&) = delete;
-};
+using FastStageChoice = BuildChoice<FastStageBuild, &UseFastStageBuild>;
+using TranslationChoice = BuildChoice<TranslationBuild, &UseTranslationBuild>;
 
 void ExpectAgreementIn(FastStageBuild build, const std::string& input, std::size_t block) {
-    const BuildChoice choice(build);
+    const FastStageChoice choice(build);
     const TranslationChoice translations(build == FastStageBuild::Best ? TranslationBuild::Best
                                                                        : TranslationBuild::Plain);
     for (const ConversionMode mode : kModes) {
