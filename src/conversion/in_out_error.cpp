@@ -4,12 +4,25 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-EInOutError::EInOutError(int errorCode, const std::string& message)
+#include <utility>
+
+EInOutError::EInOutError(int errorCode, const std::string& message, int systemError,
+                         FailedFile file)
     : std::runtime_error(message)
-    , errorCode_(errorCode) {}
+    , errorCode_(errorCode)
+    , systemError_(systemError)
+    , file_(std::move(file)) {}
 
 int EInOutError::ErrorCode() const noexcept {
     return errorCode_;
+}
+
+int EInOutError::SystemError() const noexcept {
+    return systemError_;
+}
+
+const FailedFile& EInOutError::File() const noexcept {
+    return file_;
 }
 
 std::string InOutErrorMessage(int code) {
@@ -100,7 +113,11 @@ int InOutErrorCode(int osError, const std::string& path) {
     }
 }
 
-EInOutError InOutErrorFromErrno(int osError, const std::string& path) {
+EInOutError InOutErrorFromErrno(int osError, const std::string& path, FileRole role) {
     const int code = InOutErrorCode(osError, path);
-    return EInOutError(code, InOutErrorMessage(code));
+    return EInOutError(code, InOutErrorMessage(code), osError, {role, path});
+}
+
+EInOutError InOutErrorOfCode(int code, FailedFile file) {
+    return EInOutError(code, InOutErrorMessage(code), 0, std::move(file));
 }

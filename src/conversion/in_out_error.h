@@ -7,14 +7,34 @@
 #include <stdexcept>
 #include <string>
 
-// A failed file operation: a code and the message the user is shown.
+// Which of a conversion's two files an operation failed on.
+enum class FileRole { None, Input, Output };
+
+// The file a failure concerns, as the failing operation named it: the path
+// that was opened (for the output, the name the user gave, not a temporary
+// name behind it). Empty role and path when the failure concerns no one file.
+struct FailedFile {
+    FileRole role = FileRole::None;
+    std::string path;
+};
+
+// A failed file operation: a code and the message the user is shown, and for
+// the window, which may say more, the system's error number behind it and the
+// file it concerns.
 class EInOutError : public std::runtime_error {
 public:
-    EInOutError(int errorCode, const std::string& message);
+    EInOutError(int errorCode, const std::string& message, int systemError = 0,
+                FailedFile file = {});
     int ErrorCode() const noexcept;
+    // The errno the system reported, or 0 when the failure is the program's own
+    // finding (a short write, a refused kind of file, the same file twice).
+    int SystemError() const noexcept;
+    const FailedFile& File() const noexcept;
 
 private:
     int errorCode_;
+    int systemError_;
+    FailedFile file_;
 };
 
 // Codes the program reports (the first four are the classic open/create codes).
@@ -43,5 +63,11 @@ std::string InOutErrorMessage(int code);
 // the path (3).
 int InOutErrorCode(int osError, const std::string& path);
 
-// The error for a failed system call on `path`, ready to throw.
-EInOutError InOutErrorFromErrno(int osError, const std::string& path);
+// The error for a failed system call on `path`, ready to throw; `role` tells
+// which file of the conversion `path` is.
+EInOutError InOutErrorFromErrno(int osError, const std::string& path,
+                                FileRole role = FileRole::None);
+
+// The error of one of the codes above with its own message, for a failure the
+// program finds itself, concerning `file`.
+EInOutError InOutErrorOfCode(int code, FailedFile file = {});

@@ -47,9 +47,13 @@ TEST_F(InOutErrorTest, ErrorNumbersMapByMeaning) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.osError);
-        const EInOutError error = InOutErrorFromErrno(row.osError, row.path);
+        const EInOutError error = InOutErrorFromErrno(row.osError, row.path, FileRole::Output);
         EXPECT_EQ(error.ErrorCode(), row.code);
         EXPECT_STREQ(error.what(), row.message);
+        // What the window adds to the message: the system's own number and the file.
+        EXPECT_EQ(error.SystemError(), row.osError);
+        EXPECT_EQ(error.File().role, FileRole::Output);
+        EXPECT_EQ(error.File().path, row.path);
     }
 }
 
@@ -76,6 +80,15 @@ TEST(InOutErrorMessage, ListedCodesHaveTheirMessages) {
     EXPECT_EQ(InOutErrorMessage(106), "Invalid numeric input");
     EXPECT_EQ(InOutErrorMessage(io_code::SameFile), "Input and output are the same file");
     EXPECT_EQ(InOutErrorMessage(1234), "I/O error 1234");
+}
+
+TEST(InOutErrorOfCode, CarriesTheFileAndNoSystemNumber) {
+    const EInOutError error = InOutErrorOfCode(io_code::DiskFull, {FileRole::Input, "/t/a.txt"});
+    EXPECT_EQ(error.ErrorCode(), 101);
+    EXPECT_STREQ(error.what(), "Disk full");
+    EXPECT_EQ(error.SystemError(), 0);
+    EXPECT_EQ(error.File().role, FileRole::Input);
+    EXPECT_EQ(error.File().path, "/t/a.txt");
 }
 
 } // namespace
