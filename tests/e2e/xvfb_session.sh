@@ -31,10 +31,19 @@ start_xvfb() {
 
 # Runs the program in <working directory> and waits for its window; sets WINDOW.
 start_program() {
-    local program=$1 directory=$2
-    (cd "$directory" && exec "$program" </dev/null >"$SESSION_DIR/program.log" 2>&1) &
-    APP_PID=$!
-    WINDOW=$(wait_for_window '^MORVANEX 1\.2$') || {
+    local program=$1 directory=$2 attempt
+    for attempt in 1 2 3; do
+        (cd "$directory" && exec "$program" </dev/null >"$SESSION_DIR/program.log" 2>&1) &
+        APP_PID=$!
+        # On a loaded machine the program has, rarely, found the fresh server refusing its
+        # first connection; that is the test bed's failure, not the program's: start it again.
+        WINDOW=$(wait_for_window '^MORVANEX 1\.2$' "$APP_PID") && return 0
+        kill -0 "$APP_PID" 2>/dev/null && break
+        grep -q "could not connect to display" "$SESSION_DIR/program.log" || break
+        wait "$APP_PID" 2>/dev/null || true
+        echo "start_program: the program could not connect to $DISPLAY; starting it again" >&2
+    done
+    {
         # What CI needs to tell a slow start from a failed one.
         echo "program $(kill -0 "$APP_PID" 2>/dev/null && echo "still running" || echo "ended");" \
             "its output:" >&2
@@ -46,15 +55,18 @@ start_program() {
 }
 
 # Prints the id of the first visible window whose name matches <regex>; waits up to 30 s (a
-# loaded machine can take a while to start the program).
+# loaded machine can take a while to start the program), or until process <pid>, when given, ends.
 wait_for_window() {
-    local pattern=$1
+    local pattern=$1 pid=${2:-}
     for _ in $(seq 1 300); do
         local id
         id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -1 || true)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
+        fi
+        if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+            return 1
         fi
         sleep 0.1
     done
