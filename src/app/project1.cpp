@@ -7,8 +7,12 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <csignal>
 
 int main(int argc, char* argv[]) {
+    // A write past the file-size limit (ulimit -f) then fails with EFBIG and
+    // shows its error box, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication qtApplication(argc, argv);
     // Ties the window to its installed menu entry and icon, so that docks and
     // window lists show the program's own icon.

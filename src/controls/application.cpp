@@ -73,19 +73,33 @@ int TApplication::Run() {
 }
 
 void TApplication::HandleException(std::exception_ptr failure) noexcept {
-    std::string message;
+    std::string message = "Unknown failure";
+    QString text;
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& error) {
         message = error.what();
+        text = OwnErrorText(error);
     } catch (...) {
-        message = "Unknown failure";
+        // Not a standard failure: it has no message of its own.
     }
     try {
-        ShowErrorBox(title_, DecodeName(ErrorBoxText(message)));
+        ShowErrorBox(title_, text.isEmpty() ? DecodeName(ErrorBoxText(message)) : text);
     } catch (...) {
         // The box itself failed (out of memory): say so where it can still be seen.
         std::fprintf(stderr, "%s\n", ErrorBoxText(message).c_str());
+    }
+}
+
+QString TApplication::OwnErrorText(const std::exception& failure) const noexcept {
+    if (!OnErrorText) {
+        return {};
+    }
+    try {
+        return OnErrorText(failure);
+    } catch (...) {
+        // The failure is still shown, by its message alone.
+        return {};
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ public:
     // Shows `failure` in the error box; the program then goes on.
     void HandleException(std::exception_ptr failure) noexcept;
 
+    // Makes the error box's text for a failure, where the program knows more
+    // than the failure's message (which file it concerns, say). Unset, or when
+    // it gives an empty text, the box shows ErrorBoxText of the message.
+    std::function<QString(const std::exception& failure)> OnErrorText;
+
     // A modal question box with `text`, the title as its caption, and the
     // buttons Yes and No; No is the default, so that Enter and Escape answer
     // No. Returns whether Yes was chosen.
@@ -69,6 +75,9 @@ protected:
     virtual void ShowErrorBox(const QString& caption, const QString& text);
 
 private:
+    // The text OnErrorText makes of `failure`; empty when it is unset or fails.
+    QString OwnErrorText(const std::exception& failure) const noexcept;
+
     QString title_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;

@@ -18,4 +18,7 @@ public:
 
     QString Text() const { return text(); }
     void SetText(const QString& value) { setText(value); }
+    // Whether the user changed the text (typed, pasted, dropped) since the
+    // program last set it.
+    bool Modified() const { return isModified(); }
 };

@@ -219,6 +219,7 @@ void TForm::FocusChanged(QWidget* /*previous*/, QWidget* current) {
         // Focus leaving the form, or its focused control getting it back.
         return;
     }
+    previousActiveControl_ = activeControl_;
     activeControl_ = current;
     // In a window made smaller than its controls, the focused one scrolls into view.
     ensureWidgetVisible(current, 0, 0);

@@ -61,6 +61,9 @@ public:
 
     // The control of this form that last had the focus.
     QWidget* ActiveControl() const { return activeControl_; }
+    // The one that had it before ActiveControl(), so that a control's OnEnter
+    // can tell where the focus came from; nullptr before the first change.
+    QWidget* PreviousActiveControl() const { return previousActiveControl_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,5 +87,6 @@ private:
     std::vector<Registered> registered_;
     std::vector<QWidget*> tabOrder_;
     QPointer<QWidget> activeControl_;
+    QPointer<QWidget> previousActiveControl_;
     QMetaObject::Connection focusTracking_;
 };

@@ -35,6 +35,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QStrin
                                             QMessageBox::StandardButtons buttons,
                                             QMessageBox::StandardButton safe, QWidget* owner) {
     auto box = std::make_unique<QMessageBox>(icon, caption, text, buttons, owner);
+    // The texts carry file names, which are no markup: "<b>1</b>.txt" shows as typed.
+    box->setTextFormat(Qt::PlainText);
     box->setDefaultButton(safe);
     box->setEscapeButton(safe);
     box->setWindowModality(Qt::ApplicationModal);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's modal boxes (the error box, the question before a file is
-// replaced): application-modal, the safe button the default and the answer to
-// Escape, and wide enough that the caption is never cut where the toolkit draws
-// the title bar itself (Wayland without server-side decorations).
+// replaced): application-modal, plain text (file names are no markup), the safe
+// button the default and the answer to Escape, and wide enough that the caption
+// is never cut where the toolkit draws the title bar itself (Wayland without
+// server-side decorations).
 #pragma once
 
 #include <QMessageBox>

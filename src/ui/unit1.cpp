@@ -7,9 +7,11 @@
 #include "controls/path_text.h"
 #include "conversion/conversion.h"
 #include "conversion/in_out_error.h"
+#include "ui/failure_text.h"
 #include "ui/progress_bar_sink.h"
 
 #include <QDir>
+#include <QPointer>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -31,22 +33,35 @@ ConversionMode ChosenMode(const TForm1& form) {
     return ConversionMode::RemoveEmptyLines;
 }
 
-// Asked from the conversion's thread before the program's own output name
-// replaces an existing file; the box itself is the window's.
-bool MayReplaceDefaultOutput() {
+// Asked from the conversion's thread before an output name that the user did
+// not choose replaces an existing file; the box itself is the window's.
+bool MayReplace(const QString& shownName) {
     bool yes = false;
-    RunOnWindowThread([&yes] {
+    RunOnWindowThread([&yes, &shownName] {
         TApplication* application = TApplication::Instance();
         yes = application != nullptr &&
-              application->AskYesNo(kDefaultOutputName +
-                                    QStringLiteral(" already exists. Replace it?"));
+              application->AskYesNo(shownName + QStringLiteral(" already exists. Replace it?"));
     });
     return yes;
+}
+
+// The input a run would read now, as one string: DirPrefix and Edit1's name,
+// or without a prefix the name in the current directory, which follows the lists.
+std::string InputToRead(const TForm1& form) {
+    const std::string name = EncodeName(form.Edit1->Text());
+    return form.DirPrefix.empty() ? EncodeName(CurrentDirectory()) + "/" + name
+                                  : form.DirPrefix + name;
 }
 } // namespace
 
 void TForm1::FormCreate() {
     RadioButton1->SetChecked(true);
+    // The error box says which of a conversion's files failed, by its field's name.
+    if (TApplication* application = TApplication::Instance()) {
+        application->OnErrorText = [form = QPointer<TForm1>(this)](const std::exception& failure) {
+            return FailureText(failure, form != nullptr ? form->DirPrefix : std::string());
+        };
+    }
 }
 
 void TForm1::DirectoryListBox1Change() {
@@ -61,38 +76,54 @@ void TForm1::FileListBox1Click() {
 
 void TForm1::Edit2Enter() {
     Edit2->SetText(QStringLiteral("_") + Edit1->Text());
+    // The user takes the proposal by leaving for Convert with it.
+    edit2ProposedFor_ = InputToRead(*this);
+    edit2Accepted_ = false;
 }
 
 void TForm1::Button1Enter() {
-    // A name the user typed or accepted replaces an existing file as it is; the
-    // program's own name asks first.
+    // Only a name the user typed, or a proposal taken to Convert, for the input
+    // now in Edit1 replaces an existing file unasked. Any other name the window
+    // chose (1.txt, a proposal for another input) asks first.
+    const bool forThisInput = edit2ProposedFor_ == InputToRead(*this);
+    if (forThisInput && PreviousActiveControl() == Edit2) {
+        edit2Accepted_ = true;
+    }
     const bool namedByProgram = Edit2->Text().isEmpty();
+    const bool chosenByUser =
+        !namedByProgram && forThisInput && (edit2Accepted_ || Edit2->Modified());
     if (namedByProgram) {
         Edit2->SetText(kDefaultOutputName);
+        edit2ProposedFor_.reset();
+        edit2Accepted_ = false;
     }
     const std::string prefix = DirPrefix;
     const std::string input = EncodeName(Edit1->Text());
     const std::string output = EncodeName(Edit2->Text());
+    const QString shownOutput = ShownText(Edit2->Text());
     const ConversionMode mode = ChosenMode(*this);
+    const ReplaceQuestion question = chosenByUser ? ReplaceQuestion() : [shownOutput] {
+        return MayReplace(shownOutput);
+    };
     bool converted = false;
     {
         // The window stays alive meanwhile but takes no input.
         ProgressBarSink progress(*ProgressBar1);
         RunInBackground(
-            [&] {
-                converted = RunConversion(prefix, input, output, mode, progress,
-                                          namedByProgram ? ReplaceQuestion(&MayReplaceDefaultOutput)
-                                                         : ReplaceQuestion());
-            },
+            [&] { converted = RunConversion(prefix, input, output, mode, progress, question); },
             ProgressBarSink::kRepaintInterval, [&progress] { progress.Show(); });
     }
     if (!converted) {
         // The existing file is kept, and everything is as before the run.
-        Edit2->SetText(QString());
+        if (namedByProgram) {
+            Edit2->SetText(QString());
+        }
         return;
     }
     DirPrefix.clear();
     Edit2->SetText(QString());
+    edit2ProposedFor_.reset();
+    edit2Accepted_ = false;
     ProgressBar1->SetPosition(1);
     ProgressBar1->Repaint();
 }

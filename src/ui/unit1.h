@@ -12,6 +12,7 @@
 #include "controls/progress_bar.h"
 #include "controls/radio_button.h"
 
+#include <optional>
 #include <string>
 
 class TForm1 : public TForm {
@@ -44,6 +45,14 @@ public:
     // Chooses a dropped file as a click in the two lists would; a dropped
     // directory is opened.
     void FormDropFile(const QString& path);
+
+private:
+    // The input that Edit2Enter proposed Edit2's text for, as a run would read
+    // it; a name the user types over the proposal is typed for that input too.
+    // None when the text is 1.txt or empty.
+    std::optional<std::string> edit2ProposedFor_;
+    // Whether the user left Edit2 towards Button1 with that proposal.
+    bool edit2Accepted_ = false;
 };
 
 // The program's one window, made at start-up.

@@ -23,6 +23,8 @@ private slots:
     void failureOfHandlerReachesErrorBox_data();
     void failureOfHandlerReachesErrorBox();
     void handlerWithoutFailureShowsNoBox();
+    void programMaySayMoreOfAFailure_data();
+    void programMaySayMoreOfAFailure();
     void errorBoxIsModalWithErrorIconAndOneButton();
 };
 
@@ -118,6 +120,42 @@ void TestApplication::handlerWithoutFailureShowsNoBox() {
     DispatchEvent(TNotifyEvent{});
     QCOMPARE(runs, 1);
     QVERIFY(application.boxes.empty());
+}
+
+void TestApplication::programMaySayMoreOfAFailure_data() {
+    QTest::addColumn<QString>("hook");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("its text") << QStringLiteral("text")
+                              << QStringLiteral("File not found (code 2)\nInput file: a.txt");
+    QTest::newRow("an empty text leaves the message")
+        << QStringLiteral("empty") << QStringLiteral("File not found.");
+    QTest::newRow("a hook that fails leaves the message")
+        << QStringLiteral("fails") << QStringLiteral("File not found.");
+}
+
+void TestApplication::programMaySayMoreOfAFailure() {
+    QFETCH(QString, hook);
+    QFETCH(QString, text);
+    RecordingApplication application;
+    std::string seen;
+    application.OnErrorText = [&](const std::exception& failure) {
+        seen = failure.what();
+        if (hook == QStringLiteral("fails")) {
+            throw std::runtime_error("no memory for it");
+        }
+        return hook == QStringLiteral("text")
+                   ? QStringLiteral("File not found (code 2)\nInput file: a.txt")
+                   : QString();
+    };
+    DispatchEvent([] { throw EInOutError(2, "File not found"); });
+    QCOMPARE(seen, std::string("File not found"));
+    QCOMPARE(application.boxes.size(), std::size_t{1});
+    QCOMPARE(application.boxes[0].text, text);
+    // What is no standard failure has no message to hand it.
+    seen.clear();
+    DispatchEvent([] { throw 42; });
+    QCOMPARE(seen, std::string());
+    QCOMPARE(application.boxes.back().text, QStringLiteral("Unknown failure."));
 }
 
 void TestApplication::errorBoxIsModalWithErrorIconAndOneButton() {

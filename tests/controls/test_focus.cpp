@@ -22,6 +22,8 @@ private slots:
     void closingErrorBoxFiresNothing();
     void clickOnPassiveAreasMovesNoFocus_data();
     void clickOnPassiveAreasMovesNoFocus();
+    void enterKnowsWhereTheFocusCameFrom_data();
+    void enterKnowsWhereTheFocusCameFrom();
 
 private:
     std::unique_ptr<RecordingApplication> application_;
@@ -155,6 +157,33 @@ void TestFocus::clickOnPassiveAreasMovesNoFocus() {
     QCOMPARE(QApplication::focusWidget(), form_->button);
     QTest::mouseClick(form_->button, Qt::LeftButton);
     QCOMPARE(form_->entered[form_->button], 1);
+}
+
+void TestFocus::enterKnowsWhereTheFocusCameFrom_data() {
+    QTest::addColumn<QStringList>("path"); // the controls the focus passes, by click
+    QTest::addColumn<QString>("from");     // where it came from when the button got it
+    QTest::newRow("from the first edit") << QStringList{} << QStringLiteral("edit1");
+    QTest::newRow("from the second edit")
+        << QStringList{QStringLiteral("edit2")} << QStringLiteral("edit2");
+    QTest::newRow("the last control counts")
+        << QStringList{QStringLiteral("edit2"), QStringLiteral("files")} << QStringLiteral("files");
+    QTest::newRow("a click on a label moves nothing")
+        << QStringList{QStringLiteral("edit2"), QStringLiteral("label")} << QStringLiteral("edit2");
+}
+
+void TestFocus::enterKnowsWhereTheFocusCameFrom() {
+    QFETCH(QStringList, path);
+    QFETCH(QString, from);
+    QWidget* previousOnEnter = nullptr;
+    form_->button->OnEnter = [this, &previousOnEnter] {
+        previousOnEnter = form_->PreviousActiveControl();
+    };
+    for (const QString& name : path) {
+        QTest::mouseClick(form_->ControlNamed(name), Qt::LeftButton, {}, QPoint(3, 3));
+    }
+    QTest::mouseClick(form_->button, Qt::LeftButton);
+    QCOMPARE(form_->NameOf(previousOnEnter), from);
+    QCOMPARE(form_->ActiveControl(), form_->button);
 }
 
 QTEST_MAIN(TestFocus)

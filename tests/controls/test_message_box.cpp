@@ -16,6 +16,7 @@ private slots:
     void leavesRoomForItsCaption_data();
     void leavesRoomForItsCaption();
     void isTheStopBoxWithOneButton();
+    void showsNamesAsTheyAre();
 };
 
 void TestMessageBox::leavesRoomForItsCaption_data() {
@@ -67,6 +68,24 @@ void TestMessageBox::isTheStopBoxWithOneButton() {
     QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(box->windowModality(), Qt::ApplicationModal);
     QCOMPARE(box->text(), QStringLiteral("Disk full."));
+}
+
+void TestMessageBox::showsNamesAsTheyAre() {
+    // A file name is no markup, and the file's line stays a line of its own.
+    const QString text = QStringLiteral("File not found.\nInput file: <b>1</b>.txt");
+    const std::unique_ptr<QMessageBox> box =
+        MakeMessageBox(QMessageBox::Critical, QStringLiteral("morvanex"), text, QMessageBox::Ok,
+                       QMessageBox::Ok, nullptr);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), text);
+    const QFontMetrics metrics(label->font());
+    QVERIFY(label->height() >= 2 * metrics.lineSpacing());
+    QVERIFY(label->width() >=
+            metrics.horizontalAdvance(QStringLiteral("Input file: <b>1</b>.txt")));
 }
 
 QTEST_MAIN(TestMessageBox)

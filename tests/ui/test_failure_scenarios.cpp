@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A conversion that fails: the error box, and the window left as the failure
 // left it, focus on Convert and no new start when the box closes.
+#include "support/failed_run_box_text.h"
 #include "support/form1_fixture.h"
 #include "support/when_box_opens.h"
 
@@ -37,17 +38,20 @@ void TestFailureScenarios::failedConversionLeavesState_data() {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fileLine");
     QTest::newRow("input gone, output named by Convert")
-        << QStringLiteral("input gone") << QString() << QStringLiteral("File not found.");
+        << QStringLiteral("input gone") << QString() << QStringLiteral("File not found.")
+        << QStringLiteral("Input file: story.txt");
     QTest::newRow("output in a missing directory")
         << QStringLiteral("no directory") << QStringLiteral("nowhere/out.txt")
-        << QStringLiteral("Invalid filename.");
+        << QStringLiteral("Invalid filename.") << QStringLiteral("Output file: nowhere/out.txt");
 }
 
 void TestFailureScenarios::failedConversionLeavesState() {
     QFETCH(QString, failure);
     QFETCH(QString, output);
     QFETCH(QString, text);
+    QFETCH(QString, fileLine);
     TForm1& form = *f_->form;
     // A first run leaves the bar at 1 out of the small file's size.
     QVERIFY(f_->ClickFile(QStringLiteral("small.txt")));
@@ -67,7 +71,8 @@ void TestFailureScenarios::failedConversionLeavesState() {
     }
     f_->Click(form.Button1);
 
-    QCOMPARE(f_->BoxTexts(), QStringList{text});
+    QCOMPARE(f_->BoxTexts(), QStringList{FailedRunBoxText(text, fileLine, prefix, "story.txt",
+                                                          EncodeName(form.Edit2->Text()))});
     QCOMPARE(form.Edit2->Text(), output.isEmpty() ? QStringLiteral("1.txt") : output);
     QCOMPARE(form.Edit1->Text(), QStringLiteral("story.txt"));
     QCOMPARE(form.DirPrefix, prefix);
@@ -95,6 +100,9 @@ void TestFailureScenarios::closingRealErrorBoxStartsNoConversion() {
         list->row(list->findItems(QStringLiteral("story.txt"), Qt::MatchExactly).first()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, Form1Fixture::CenterOf(list, row));
     QVERIFY(QFile::remove(f_->tree->Path(QStringLiteral("story.txt"))));
+    const QString expected =
+        FailedRunBoxText(QStringLiteral("File not found."), QStringLiteral("Input file: story.txt"),
+                         EncodeName(f_->tree->Root()) + "/", "story.txt", "1.txt");
 
     QString caption;
     QString text;
@@ -106,7 +114,7 @@ void TestFailureScenarios::closingRealErrorBoxStartsNoConversion() {
         QTest::keyClick(box, Qt::Key_Return);
     });
     QTest::mouseClick(form->Button1, Qt::LeftButton);
-    QCOMPARE(text, QStringLiteral("File not found."));
+    QCOMPARE(text, expected);
     QCOMPARE(caption, QStringLiteral("test_failure_scenarios"));
     QVERIFY(QTest::qWaitForWindowActive(form));
     QTRY_COMPARE(QApplication::focusWidget(), form->Button1);
