@@ -55,8 +55,9 @@ void TestForm1RunPaths::ExpectPaths(const QString& input, const QString& output,
         const QString where = QStringLiteral("(checked at line %1)").arg(line);
         QVERIFY2(field->toolTip() == path,
                  qPrintable(field->toolTip() + QStringLiteral(" != ") + path + where));
-        QVERIFY2(field->accessibleDescription() == path,
-                 qPrintable(field->accessibleDescription() + QStringLiteral(" != ") + path + where));
+        QVERIFY2(
+            field->accessibleDescription() == path,
+            qPrintable(field->accessibleDescription() + QStringLiteral(" != ") + path + where));
     }
 }
 
@@ -65,21 +66,19 @@ void TestForm1RunPaths::shownRunPath_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("prefix and name") << std::string("/home/u/texts/") << QStringLiteral("a.txt")
-                                     << QStringLiteral("/elsewhere")
-                                     << QStringLiteral("/home/u/texts/a.txt");
+    QTest::newRow("prefix and name")
+        << std::string("/home/u/texts/") << QStringLiteral("a.txt") << QStringLiteral("/elsewhere")
+        << QStringLiteral("/home/u/texts/a.txt");
     QTest::newRow("no prefix: the current directory")
         << std::string() << QStringLiteral("a.txt") << QStringLiteral("/home/u")
         << QStringLiteral("/home/u/a.txt");
-    QTest::newRow("no prefix at the root")
-        << std::string() << QStringLiteral("a.txt") << QStringLiteral("/")
-        << QStringLiteral("/a.txt");
+    QTest::newRow("no prefix at the root") << std::string() << QStringLiteral("a.txt")
+                                           << QStringLiteral("/") << QStringLiteral("/a.txt");
     QTest::newRow("the root's prefix, as the run joins it")
         << std::string("//") << QStringLiteral("a.txt") << QStringLiteral("/x")
         << QStringLiteral("//a.txt");
     QTest::newRow("an absolute name alone") << std::string() << QStringLiteral("/etc/a.txt")
-                                            << QStringLiteral("/x")
-                                            << QStringLiteral("/etc/a.txt");
+                                            << QStringLiteral("/x") << QStringLiteral("/etc/a.txt");
     QTest::newRow("a relative name with directories")
         << std::string() << QStringLiteral("sub/a.txt") << QStringLiteral("/home/u")
         << QStringLiteral("/home/u/sub/a.txt");
