@@ -76,10 +76,6 @@ void HoldUntilFocusTold(QObject& control) {
     held = &control;
 }
 
-bool FocusTellingHeld() {
-    return holding;
-}
-
 void TellFocusAhead(QObject& control) {
     if (!holding || held != &control) {
         return;

@@ -16,8 +16,6 @@ class QObject;
 // Holds back `control`'s accessibility events until Qt tells of its focus, while
 // assistive technology listens. Replaces an earlier hold.
 void HoldUntilFocusTold(QObject& control);
-// Whether a control is held.
-bool FocusTellingHeld();
 // Tells of the held `control`'s focus now, ahead of Qt, as a screen reader
 // should hear it before a long handler ends; the hold goes on until Qt tells it.
 void TellFocusAhead(QObject& control);

@@ -9,7 +9,6 @@
 #include "controls/screen_placement.h"
 #include "controls/user_input_blocker.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QDropEvent>
 #include <QKeyEvent>

@@ -66,10 +66,10 @@ public:
     // The control of this form that last had the focus.
     QWidget* ActiveControl() const { return activeControl_; }
 
-    // Tells assistive technology `text` at once (a screen reader speaks it);
-    // the window shows nothing of it.
+    // Tells assistive technology `text` (a screen reader speaks it) at once, or,
+    // from the OnEnter of a control the focus is entering, once that focus is
+    // told; the window shows nothing of it.
     void Announce(const QString& text);
-    const Announcement& LastAnnouncement() const { return *announcement_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
