@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/accessibility.h"
 
+#include "controls/announcement.h"
 #include "controls/form_canvas.h"
 #include "controls/radio_button.h"
 #include "controls/radio_group.h"
@@ -17,7 +18,8 @@ QAccessibleInterface* InterfaceOf(QObject* object) {
 }
 
 // A surface whose radio buttons are presented inside their group: its other
-// child widgets come in their order, the group in the place of its first button.
+// child widgets come in their order, the group in the place of its first
+// button, and its announcement last.
 class SurfaceInterface : public QAccessibleWidget {
 public:
     explicit SurfaceInterface(QWidget* surface)
@@ -62,6 +64,10 @@ private:
             if (QAccessibleInterface* face = InterfaceOf(control)) {
                 children.push_back(face);
             }
+        }
+        if (auto* announcement =
+                widget()->findChild<Announcement*>(QString(), Qt::FindDirectChildrenOnly)) {
+            children.push_back(InterfaceOf(announcement));
         }
         return children;
     }
@@ -122,6 +128,36 @@ public:
 
 private:
     RadioGroup* Group() const { return static_cast<RadioGroup*>(object()); }
+};
+
+// The surface's announcement: a notification named by what it says, with no
+// place on the screen, in view only once it has said something.
+class AnnouncementInterface : public QAccessibleObject {
+public:
+    explicit AnnouncementInterface(Announcement* announcement)
+        : QAccessibleObject(announcement) {}
+
+    QAccessibleInterface* parent() const override { return InterfaceOf(Notice()->parent()); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? Notice()->Text() : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = !Notice()->Showing();
+        return state;
+    }
+    QRect rect() const override { return {}; }
+    QWindow* window() const override {
+        QAccessibleInterface* surface = parent();
+        return surface == nullptr ? nullptr : surface->window();
+    }
+
+private:
+    Announcement* Notice() const { return static_cast<Announcement*>(object()); }
 };
 
 // A radio button as Qt presents one (name, checked state, toggle action), but
@@ -199,6 +235,9 @@ QAccessibleInterface* ControlsFactory(const QString& className, QObject* object)
     }
     if (className == QLatin1String(RadioGroup::staticMetaObject.className())) {
         return new RadioGroupInterface(static_cast<RadioGroup*>(object));
+    }
+    if (className == QLatin1String(Announcement::staticMetaObject.className())) {
+        return new AnnouncementInterface(static_cast<Announcement*>(object));
     }
     return nullptr;
 }

@@ -2,7 +2,8 @@
 // What assistive technology (screen readers through AT-SPI) is told of the
 // control layer beyond Qt's own accessible interfaces: a form's radio buttons
 // appear as one group (a "panel" with a name) holding them, while on screen
-// they stay where they are, directly on the form.
+// they stay where they are, directly on the form; a form's announcement is a
+// notification that nothing on the screen shows.
 #pragma once
 
 // Adds our interfaces to Qt's; calling it again changes nothing.

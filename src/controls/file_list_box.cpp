@@ -16,9 +16,9 @@ namespace {
 // shows it with U+FFFD for each undecodable byte.
 constexpr int kNameRole = Qt::UserRole;
 
-// When a key was typed: the window system's time of the event, in milliseconds,
-// so that a prefix is made of keys typed close together, however late the list
-// gets to see them.
+// When a key was typed: the window system's time of the event, in milliseconds
+// (0 when it gave none), so that a prefix is made of keys typed close together,
+// however late the list gets to see them.
 std::int64_t TypedAt(const QKeyEvent& event) {
     return static_cast<std::int64_t>(event.timestamp());
 }
@@ -92,7 +92,17 @@ void TFileListBox::Read() {
 }
 
 void TFileListBox::SelectForUser(int entryRow) {
+    const int current = currentRow();
     setCurrentRow(entryRow, QItemSelectionModel::ClearAndSelect);
+    Selected(current);
+}
+
+void TFileListBox::Selected(int currentBefore) {
+    // A screen reader speaks the entry that gets the focus within the list; Qt
+    // tells it so only when the current entry moved.
+    if (currentRow() == currentBefore) {
+        AnnounceEntry(currentRow());
+    }
     DispatchEvent(OnClick);
 }
 
@@ -133,9 +143,10 @@ void TFileListBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const int before = ItemIndex();
+    const int current = currentRow();
     QListWidget::keyPressEvent(event);
     if (ItemIndex() != before && ItemIndex() >= 0) {
-        DispatchEvent(OnClick);
+        Selected(current);
     }
 }
 
@@ -145,16 +156,18 @@ void TFileListBox::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    const int current = currentRow();
     QListWidget::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && ItemIndex() >= 0) {
-        DispatchEvent(OnClick);
+        Selected(current);
     }
 }
 
 void TFileListBox::mouseMoveEvent(QMouseEvent* event) {
     const int before = ItemIndex();
+    const int current = currentRow();
     QListWidget::mouseMoveEvent(event);
     if (ItemIndex() != before && ItemIndex() >= 0) {
-        DispatchEvent(OnClick);
+        Selected(current);
     }
 }

@@ -44,6 +44,10 @@ public:
     // entry; empty when nothing is selected.
     QString FileName() const;
 
+    // The clock that times typed keys without a stamp of the window system;
+    // tests put one of their own here.
+    void SetTypeAheadClock(TypeAhead::Clock clock) { typeAhead_.SetClock(std::move(clock)); }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -52,6 +56,9 @@ protected:
 private:
     void Read();
     void SelectForUser(int row);
+    // After the user selected an entry: tells assistive technology (unless Qt
+    // did) and fires OnClick. `currentBefore` is the current row before.
+    void Selected(int currentBefore);
     void SelectByPrefix(const QString& prefix);
 
     QString directory_;

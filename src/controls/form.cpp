@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/form.h"
 
+#include "controls/announcement.h"
 #include "controls/dropped_files.h"
+#include "controls/focus_first.h"
 #include "controls/form_canvas.h"
 #include "controls/notify_event.h"
 #include "controls/screen_placement.h"
@@ -20,6 +22,12 @@ namespace {
 // sizes include them, Qt's sizes do not.
 constexpr int kFrameWidth = 4;
 constexpr int kCaptionHeight = 26;
+
+// The client area inside an outer size of the layout's platform.
+QSize ClientSize(const QSize& outer) {
+    return {std::max(1, outer.width() - 2 * kFrameWidth),
+            std::max(1, outer.height() - 2 * kFrameWidth - kCaptionHeight)};
+}
 
 bool IsTabStop(const QWidget& control) {
     return (control.focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
@@ -44,7 +52,8 @@ QColor TextColorOn(const QColor& background) {
 } // namespace
 
 TForm::TForm()
-    : canvas_(new FormCanvas(*this, this)) {
+    : canvas_(new FormCanvas(*this, this))
+    , announcement_(new Announcement(*canvas_)) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
@@ -70,6 +79,15 @@ QWidget* TForm::Canvas() const {
     return canvas_;
 }
 
+void TForm::Announce(const QString& text) {
+    // Said while the focus enters a control (from its OnEnter): after the focus.
+    AfterFocusTold([announcement = QPointer<Announcement>(announcement_), text] {
+        if (announcement != nullptr) {
+            announcement->Announce(text);
+        }
+    });
+}
+
 void TForm::SetCaption(const QString& caption) {
     setWindowTitle(caption);
 }
@@ -77,7 +95,7 @@ void TForm::SetCaption(const QString& caption) {
 void TForm::SetBounds(int left, int top, int width, int height) {
     laidOut_ = QRect(left, top, width, height);
     move(left, top);
-    resize(width - 2 * kFrameWidth, height - 2 * kFrameWidth - kCaptionHeight);
+    resize(ClientSize(laidOut_.size()));
 }
 
 void TForm::SetColor(const QColor& color) {
@@ -103,10 +121,9 @@ void TForm::Show() {
 
 void TForm::RegisterControl(QWidget& control, const TNotifyEvent* onEnter) {
     registered_.push_back({&control, onEnter});
-    if (control.acceptDrops()) {
-        // An edit takes dragged text; dragged files still go to the form.
-        control.installEventFilter(this);
-    }
+    // It tells the form when the focus enters it; an edit takes dragged text,
+    // while dragged files still go to the form.
+    control.installEventFilter(this);
 }
 
 void TForm::SetTabOrder(const std::vector<QWidget*>& controls) {
@@ -170,12 +187,20 @@ void TForm::PlaceOnItsScreen() {
     if (screen != nullptr) {
         // The laid-out outer size stands for the frame, which is not known before
         // the window is shown. Wayland may ignore the place altogether.
-        move(PlaceOnScreen(laidOut_, screen->availableGeometry()));
+        const QRect placed = PlaceOnScreen(laidOut_, screen->availableGeometry());
+        move(placed.topLeft());
+        if (placed.size() != laidOut_.size()) {
+            // Smaller than its controls: the scroll bars reach the rest.
+            resize(ClientSize(placed.size()));
+        }
     }
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::FocusIn:
+        HoldFocusTelling(*watched);
+        break;
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
@@ -187,6 +212,17 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QScrollArea::eventFilter(watched, event);
+}
+
+void TForm::HoldFocusTelling(QObject& control) {
+    const bool registered =
+        std::any_of(registered_.begin(), registered_.end(),
+                    [&control](const Registered& r) { return r.control == &control; });
+    if (!registered || &control == activeControl_ || UserInputBlocker::Active()) {
+        return;
+    }
+    // A screen reader hears of the focus first, before the control reacts to it.
+    HoldUntilFocusTold(control);
 }
 
 bool TForm::HandleDrag(QEvent& event) {
@@ -230,7 +266,10 @@ void TForm::FocusChanged(QWidget* /*previous*/, QWidget* current) {
     const auto entry =
         std::find_if(registered_.begin(), registered_.end(),
                      [current](const Registered& r) { return r.control == current; });
-    if (entry != registered_.end() && entry->onEnter != nullptr) {
+    if (entry != registered_.end() && entry->onEnter != nullptr && *entry->onEnter) {
+        // A screen reader hears where the focus went before the handler ends,
+        // however long it runs.
+        TellFocusAhead(*current);
         DispatchEvent(*entry->onEnter);
     }
 }

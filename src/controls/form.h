@@ -3,8 +3,9 @@
 // scroll area (scroll bars appear only when the window is smaller than the
 // controls' extent), a tab order of its own, and OnEnter fired when the form's
 // focused control changes to another of its controls (never while user input
-// is blocked: no handler runs inside another). Files dragged from a file
-// manager may be dropped anywhere on it.
+// is blocked: no handler runs inside another); assistive technology hears of
+// the new focus before anything that OnEnter changes. Files dragged from a
+// file manager may be dropped anywhere on it.
 #pragma once
 
 #include "controls/notify_event.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+class Announcement;
 class FormCanvas;
 
 class TForm : public QScrollArea {
@@ -42,7 +44,9 @@ public:
     void SetColor(const QColor& color);
 
     // Shows the form with the focus on the first tab stop (no OnEnter for it),
-    // at its laid-out place when it fits the screen there, else moved onto it.
+    // at its laid-out place when it fits the screen there, else moved onto it
+    // and, where it is larger than the screen's free area, made as large as
+    // that area (its scroll bars reach the rest).
     void Show();
 
     // Registers a control that takes the focus; `onEnter` fires when the form's
@@ -65,6 +69,11 @@ public:
     // can tell where the focus came from; nullptr before the first change.
     QWidget* PreviousActiveControl() const { return previousActiveControl_; }
 
+    // Tells assistive technology `text` (a screen reader speaks it) at once, or,
+    // from the OnEnter of a control the focus is entering, once that focus is
+    // told; the window shows nothing of it.
+    void Announce(const QString& text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -77,12 +86,15 @@ private:
     };
 
     void FocusChanged(QWidget* previous, QWidget* current);
+    // On the focus entering `control`, before it reacts.
+    void HoldFocusTelling(QObject& control);
     void FitCanvas();
     void PlaceOnItsScreen();
     // Takes a drag of local files wherever it enters the form; true when handled.
     bool HandleDrag(QEvent& event);
 
     FormCanvas* canvas_;
+    Announcement* announcement_;
     QRect laidOut_;
     std::vector<Registered> registered_;
     std::vector<QWidget*> tabOrder_;

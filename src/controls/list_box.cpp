@@ -4,6 +4,8 @@
 #include "controls/form.h"
 #include "controls/list_entry_delegate.h"
 
+#include <QAccessible>
+
 TListBox::TListBox(TForm& owner)
     : TControl(owner.Canvas()) {
     setFocusPolicy(Qt::StrongFocus);
@@ -15,4 +17,13 @@ TListBox::TListBox(TForm& owner)
 
 void TListBox::SetItemHeight(int height) {
     setItemDelegate(new ListEntryDelegate(height, this));
+}
+
+void TListBox::AnnounceEntry(int row) {
+    if (row < 0 || row >= count() || !hasFocus()) {
+        return;
+    }
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(row);
+    QAccessible::updateAccessibility(&focus);
 }

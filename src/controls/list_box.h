@@ -19,4 +19,9 @@ public:
 
 protected:
     explicit TListBox(TForm& owner);
+
+    // Tells assistive technology that entry `row` now holds the focus within the
+    // list, when the list has the focus. Qt does so itself only when the current
+    // entry changes, not when an entry that was current already gets selected.
+    void AnnounceEntry(int row);
 };

@@ -4,11 +4,13 @@
 #include "controls/form.h"
 #include "controls/property_error.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 
 TProgressBar::TProgressBar(TForm& owner)
-    : TControl(owner.Canvas()) {
+    : TControl(owner.Canvas())
+    , owner_(owner) {
     setFocusPolicy(Qt::NoFocus);
     setTextVisible(false);
     owner.RegisterControl(*this, nullptr);
@@ -75,4 +77,16 @@ void TProgressBar::focusInEvent(QFocusEvent* event) {
 void TProgressBar::focusOutEvent(QFocusEvent* event) {
     QProgressBar::focusOutEvent(event);
     update();
+}
+
+void TProgressBar::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Right)) {
+        // Up from the first mode leads here; Down leads back, to the mode that is
+        // on (the only one that is a tab stop), without turning another on.
+        event->accept();
+        owner_.SelectNext(this, true, true);
+        return;
+    }
+    QProgressBar::keyPressEvent(event);
 }

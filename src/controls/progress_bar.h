@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A progress bar with a 32-bit range: minimum 0, maximum 100 and position 0 at
 // start. Takes no focus by Tab or click (an arrow key from a neighbour can give
-// it the focus), and draws a plain frame while it has the focus.
+// it the focus), and draws a plain frame while it has the focus; Down or Right
+// on it moves the focus on to the next tab stop (the mode that is on, in the
+// window), so that it is never a dead end.
 #pragma once
 
 #include "controls/control.h"
@@ -35,10 +37,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowRange();
 
+    TForm& owner_;
     int min_ = 0;
     int max_ = 100;
     int position_ = 0;

@@ -11,10 +11,12 @@ int MoveInto(int start, int length, int low, int high) {
 }
 } // namespace
 
-QPoint PlaceOnScreen(const QRect& laidOut, const QRect& available) {
+QRect PlaceOnScreen(const QRect& laidOut, const QRect& available) {
     if (available.isEmpty() || available.contains(laidOut)) {
-        return laidOut.topLeft();
+        return laidOut;
     }
-    return {MoveInto(laidOut.left(), laidOut.width(), available.left(), available.right()),
-            MoveInto(laidOut.top(), laidOut.height(), available.top(), available.bottom())};
+    const int width = std::min(laidOut.width(), available.width());
+    const int height = std::min(laidOut.height(), available.height());
+    return {MoveInto(laidOut.left(), width, available.left(), available.right()),
+            MoveInto(laidOut.top(), height, available.top(), available.bottom()), width, height};
 }

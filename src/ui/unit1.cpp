@@ -9,6 +9,7 @@
 #include "conversion/in_out_error.h"
 #include "ui/failure_text.h"
 #include "ui/progress_bar_sink.h"
+#include "ui/run_path.h"
 
 #include <QDir>
 #include <QPointer>
@@ -120,6 +121,8 @@ void TForm1::Button1Enter() {
         }
         return;
     }
+    // Heard, not shown: the window itself says nothing of a run's end.
+    Announce(QStringLiteral("Конвертирование завершено: ") + ShownText(Edit2->Text()));
     DirPrefix.clear();
     Edit2->SetText(QString());
     edit2ProposedFor_.reset();
@@ -151,5 +154,16 @@ void TForm1::FormDropFile(const QString& path) {
     if (!FileListBox1->SelectName(name)) {
         DirPrefix = EncodeName(FileListBox1->Directory()) + "/";
         Edit1->SetText(name);
+    }
+}
+
+void TForm1::ShowRunPaths() {
+    const QString directory = CurrentDirectory();
+    const QString input = ShownRunPath(DirPrefix, Edit1->Text(), directory);
+    const QString output = ShownRunPath(
+        DirPrefix, Edit2->Text().isEmpty() ? kDefaultOutputName : Edit2->Text(), directory);
+    for (const auto& [field, path] : {std::pair{Edit1, input}, std::pair{Edit2, output}}) {
+        field->setToolTip(path);
+        field->setAccessibleDescription(path);
     }
 }

@@ -45,6 +45,10 @@ public:
     // Chooses a dropped file as a click in the two lists would; a dropped
     // directory is opened.
     void FormDropFile(const QString& path);
+    // Shows on both name fields (tool tip and accessible description) the whole
+    // path that a run would read and write now; follows DirPrefix, the fields
+    // and the current directory.
+    void ShowRunPaths();
 
 private:
     // The input that Edit2Enter proposed Edit2's text for, as a run would read

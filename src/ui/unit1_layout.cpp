@@ -2,6 +2,7 @@
 // The window's fixed layout: places, sizes, texts, fonts, colours, tab order.
 #include "ui/unit1.h"
 
+#include "controls/notify_event.h"
 #include "controls/radio_group.h"
 #include "program_identity.h"
 
@@ -81,22 +82,24 @@ TForm1::TForm1()
     SetTabOrder({Edit1, Edit2, Button1, DirectoryListBox1, FileListBox1, ProgressBar1, RadioButton1,
                  RadioButton2, RadioButton3});
 
-    OnCreate = [this] {
-        FormCreate();
+    // Every handler may change DirPrefix, a field or the current directory: the
+    // paths the fields show follow once it has ended, also when it failed.
+    const auto showingRunPaths = [this](void (TForm1::*handler)()) {
+        return [this, handler] {
+            AfterEventHandlers([this] { ShowRunPaths(); });
+            (this->*handler)();
+        };
     };
-    DirectoryListBox1->OnChange = [this] {
-        DirectoryListBox1Change();
-    };
-    FileListBox1->OnClick = [this] {
-        FileListBox1Click();
-    };
-    Edit2->OnEnter = [this] {
-        Edit2Enter();
-    };
-    Button1->OnEnter = [this] {
-        Button1Enter();
-    };
+    OnCreate = showingRunPaths(&TForm1::FormCreate);
+    DirectoryListBox1->OnChange = showingRunPaths(&TForm1::DirectoryListBox1Change);
+    FileListBox1->OnClick = showingRunPaths(&TForm1::FileListBox1Click);
+    Edit2->OnEnter = showingRunPaths(&TForm1::Edit2Enter);
+    Button1->OnEnter = showingRunPaths(&TForm1::Button1Enter);
     OnDropFile = [this](const QString& path) {
+        AfterEventHandlers([this] { ShowRunPaths(); });
         FormDropFile(path);
     };
+    for (TEdit* field : {Edit1, Edit2}) {
+        connect(field, &QLineEdit::textChanged, this, &TForm1::ShowRunPaths);
+    }
 }

@@ -30,6 +30,7 @@ private slots:
     void typedPrefixSelectsFirstMatch_data();
     void typedPrefixSelectsFirstMatch();
     void pauseStartsNewPrefix();
+    void unstampedKeysTimedByProgramClock();
     void fileNameJoinsDirectoryAndEntry();
     void listsEveryNameButOnlyRegularFiles();
     void selectionGivesBackTheNameBytes_data();
@@ -45,6 +46,9 @@ private:
     std::unique_ptr<RecordingApplication> application_;
     std::unique_ptr<SampleForm> form_;
     QStringList clicked_;
+    // The program's clock as the list reads it for keys without a stamp; it
+    // stands still unless a test moves it.
+    std::int64_t clockMs_ = 0;
 };
 
 void TestFileListBox::init() {
@@ -61,6 +65,8 @@ void TestFileListBox::init() {
     form_ = std::make_unique<SampleForm>();
     form_->files->SetMask(QStringLiteral("*.txt"));
     clicked_.clear();
+    clockMs_ = 0;
+    form_->files->SetTypeAheadClock([this] { return clockMs_; });
     form_->files->OnClick = [this] {
         clicked_ << form_->files->SelectedName();
     };
@@ -241,6 +247,22 @@ void TestFileListBox::pauseStartsNewPrefix() {
     TypeAt(QApplication::focusWidget(), 'a', 11'001);
     QCOMPARE(clicked_, (QStringList{QStringLiteral("b.txt"), QStringLiteral("Banana.txt"),
                                     QStringLiteral("apple.txt")}));
+}
+
+void TestFileListBox::unstampedKeysTimedByProgramClock() {
+    form_->files->setFocus();
+    // Keys stamped 0, as a screen reader relays them: the program's clock times
+    // them, so a pause ends "no" and "ba" starts anew instead of making "noba".
+    clockMs_ = 1'000;
+    TypeAt(QApplication::focusWidget(), 'n', 0);
+    clockMs_ = 1'200;
+    TypeAt(QApplication::focusWidget(), 'o', 0);
+    clockMs_ = 1'701;
+    TypeAt(QApplication::focusWidget(), 'b', 0);
+    clockMs_ = 2'100;
+    TypeAt(QApplication::focusWidget(), 'a', 0);
+    QCOMPARE(clicked_, (QStringList{QStringLiteral("NOTES.TXT"), QStringLiteral("NOTES.TXT"),
+                                    QStringLiteral("b.txt"), QStringLiteral("Banana.txt")}));
 }
 
 void TestFileListBox::fileNameJoinsDirectoryAndEntry() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tab and Shift+Tab pass the tab stops (only the radio button that is on);
-// arrows on the button and the radio buttons go to the tab-order neighbours.
+// arrows on the button and the radio buttons go to the tab-order neighbours,
+// and Down or Right on the progress bar back to the mode that is on.
 #include "support/recording_application.h"
 #include "support/sample_form.h"
 
@@ -15,6 +16,8 @@ private slots:
     void tabPassesTabStops();
     void arrowsMoveToNeighbours_data();
     void arrowsMoveToNeighbours();
+    void barLeadsBackToTheModeThatIsOn_data();
+    void barLeadsBackToTheModeThatIsOn();
     void editsAndListsKeepTheirArrows_data();
     void editsAndListsKeepTheirArrows();
 
@@ -117,6 +120,31 @@ void TestTabOrder::arrowsMoveToNeighbours() {
     QVERIFY(static_cast<TRadioButton*>(form_->ControlNamed(radioOn))->Checked());
     if (QWidget* target = form_->ControlNamed(to); target != form_->bar) {
         QCOMPARE(form_->entered[target], 1);
+    }
+}
+
+void TestTabOrder::barLeadsBackToTheModeThatIsOn_data() {
+    QTest::addColumn<QString>("radioOn");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Down, first on") << QStringLiteral("radio1") << int(Qt::Key_Down);
+    QTest::newRow("Right, first on") << QStringLiteral("radio1") << int(Qt::Key_Right);
+    QTest::newRow("Down, third on") << QStringLiteral("radio3") << int(Qt::Key_Down);
+    QTest::newRow("Right, second on") << QStringLiteral("radio2") << int(Qt::Key_Right);
+}
+
+void TestTabOrder::barLeadsBackToTheModeThatIsOn() {
+    QFETCH(QString, radioOn);
+    QFETCH(int, key);
+    auto* on = static_cast<TRadioButton*>(form_->ControlNamed(radioOn));
+    on->SetChecked(true);
+    form_->bar->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), form_->bar);
+    PressKey(static_cast<Qt::Key>(key));
+    QCOMPARE(form_->NameOf(QApplication::focusWidget()), radioOn);
+    QCOMPARE(form_->entered[on], 1);
+    // No other mode was turned on on the way.
+    for (TRadioButton* radio : {form_->radio1, form_->radio2, form_->radio3}) {
+        QCOMPARE(radio->Checked(), radio == on);
     }
 }
 

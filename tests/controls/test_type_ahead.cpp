@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The typed prefix: characters within 500 ms of each other build it up.
+// The typed prefix: characters within 500 ms of each other build it up, timed
+// by their events' stamps, or by the program's own clock where a key has none.
 #include "controls/type_ahead.h"
 
 #include <QTest>
@@ -12,42 +13,54 @@ private slots:
 };
 
 void TestTypeAhead::buildsPrefix_data() {
-    // Steps "<ms>:<char>", with "<ms>:\b" for Backspace; the prefix after the last.
+    // Steps "<stamp ms>/<program's clock ms>:<char>", with ":\b" for Backspace;
+    // the prefix after the last.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("prefix");
-    QTest::newRow("quick succession")
-        << QStringList{QStringLiteral("1000:a"), QStringLiteral("1200:b"), QStringLiteral("1400:c")}
-        << QStringLiteral("abc");
-    QTest::newRow("exactly 500 ms still extends")
-        << QStringList{QStringLiteral("1000:a"), QStringLiteral("1500:b")} << QStringLiteral("ab");
-    QTest::newRow("501 ms starts anew")
-        << QStringList{QStringLiteral("1000:a"), QStringLiteral("1501:b")} << QStringLiteral("b");
-    QTest::newRow("interval counts from the last character")
-        << QStringList{QStringLiteral("1000:a"), QStringLiteral("1400:b"), QStringLiteral("1800:c")}
-        << QStringLiteral("abc");
-    QTest::newRow("backspace shortens")
-        << QStringList{QStringLiteral("1000:a"), QStringLiteral("1100:b"),
-                       QStringLiteral("1200:\b")}
-        << QStringLiteral("a");
-    QTest::newRow("backspace empties")
-        << QStringList{QStringLiteral("1000:a"), QStringLiteral("1100:\b")} << QString();
-    QTest::newRow("a clock that wrapped starts anew")
-        << QStringList{QStringLiteral("5000:a"), QStringLiteral("100:b")} << QStringLiteral("b");
-    QTest::newRow("late backspace finds nothing to keep")
-        << QStringList{QStringLiteral("1000:a"), QStringLiteral("2000:\b")} << QString();
+    auto row = [](const char* name, std::initializer_list<const char*> steps, const char* prefix) {
+        QStringList list;
+        for (const char* step : steps) {
+            list << QString::fromLatin1(step);
+        }
+        QTest::newRow(name) << list << QString::fromLatin1(prefix);
+    };
+    // Stamped keys: the stamps alone count, however late the program sees them.
+    row("quick succession", {"1000/0:a", "1200/0:b", "1400/0:c"}, "abc");
+    row("exactly 500 ms still extends", {"1000/0:a", "1500/0:b"}, "ab");
+    row("501 ms starts anew", {"1000/0:a", "1501/0:b"}, "b");
+    row("interval counts from the last character", {"1000/0:a", "1400/0:b", "1800/0:c"}, "abc");
+    row("keys seen late still extend", {"1000/0:a", "1400/9000:b"}, "ab");
+    row("backspace shortens", {"1000/0:a", "1100/0:b", "1200/0:\b"}, "a");
+    row("backspace empties", {"1000/0:a", "1100/0:\b"}, "");
+    row("late backspace finds nothing to keep", {"1000/0:a", "2000/0:\b"}, "");
+    // Keys without a stamp, as a screen reader relays them: the program's clock.
+    row("unstamped in quick succession", {"0/1000:n", "0/1100:o"}, "no");
+    row("unstamped: exactly 500 ms still extends", {"0/1000:n", "0/1500:o"}, "no");
+    row("unstamped: a pause starts anew", {"0/1000:n", "0/1100:o", "0/2000:o", "0/2100:c"}, "oc");
+    row("unstamped backspace after a pause", {"0/1000:a", "0/1100:b", "0/3000:\b"}, "");
+    // A stamp before the last one (the window system's clock wrapped or was reset).
+    row("stamp gone back, keys close", {"5000/1000:a", "100/1100:b"}, "ab");
+    row("stamp gone back after a pause", {"5000/1000:a", "100/2000:b"}, "b");
+    // A stamped key next to an unstamped one: the program's clock, read at both.
+    row("stamped after unstamped, keys close", {"0/1000:a", "90000/1200:b"}, "ab");
+    row("stamped after unstamped, after a pause", {"0/1000:a", "1200/1600:b"}, "b");
+    row("unstamped after stamped, keys close", {"90000/1000:a", "0/1200:b"}, "ab");
 }
 
 void TestTypeAhead::buildsPrefix() {
     QFETCH(QStringList, steps);
     QFETCH(QString, prefix);
-    TypeAhead typeAhead;
+    std::int64_t clockMs = 0;
+    TypeAhead typeAhead([&clockMs] { return clockMs; });
     QString result;
     for (const QString& step : steps) {
+        const qsizetype slash = step.indexOf(QLatin1Char('/'));
         const qsizetype colon = step.indexOf(QLatin1Char(':'));
-        const std::int64_t ms = step.left(colon).toLongLong();
+        const std::int64_t stampMs = step.left(slash).toLongLong();
+        clockMs = step.mid(slash + 1, colon - slash - 1).toLongLong();
         const QString typed = step.mid(colon + 1);
-        result =
-            typed == QStringLiteral("\b") ? typeAhead.Backspace(ms) : typeAhead.Type(typed, ms);
+        result = typed == QStringLiteral("\b") ? typeAhead.Backspace(stampMs)
+                                               : typeAhead.Type(typed, stampMs);
     }
     QCOMPARE(result, prefix);
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The real program at scale 2 on a 1920x1080 screen (960x540 in the program's
-# own pixels): the laid-out place would put the bottom row off the screen, so
-# the window moves up onto it, keeping its size and its left edge.
+# The real program on highly scaled screens. Where the laid-out place would put
+# the bottom row off the screen, the window moves up onto it, keeping its size
+# and its left edge; where it does not fit at all (scale 2 on 1280x800: 640x400
+# in the program's own pixels), it is made as high as the screen, its scroll bars
+# reaching the rest.
 # Usage: high_dpi.sh <morvanex> <directory for screenshots>
 set -euo pipefail
 program=$1
@@ -10,19 +12,34 @@ shots=$2
 source "$(dirname "$0")/xvfb_session.sh"
 trap end_session EXIT
 
-start_xvfb 1920x1080x24
-export QT_SCALE_FACTOR=2
-work="$SESSION_DIR/work"
-mkdir -p "$work"
-start_program "$program" "$work"
-sleep 0.5
-read -r x y width height < <(window_geometry "$WINDOW")
-[ "$width x $height" = "864 x 808" ] || fail "the client area is ${width}x${height}, not twice 432x404"
-[ "$x" = 334 ] || fail "the window left its laid-out left edge: x=$x"
-# Moved up just enough for the laid-out outer height (438, frame included) to fit.
-[ "$y" = 204 ] || fail "the window opened at y=$y"
-[ $((y + height)) -le 1080 ] || fail "the bottom row lies off the screen"
-mkdir -p "$shots"
-screenshot "$shots/high-dpi.png"
-kill -0 "$APP_PID" || fail "the program ended"
-echo "at scale 2 the window opened whole on the screen at $x,$y"
+# <screen> <scale> <client width> <height> <x> <y>, all in the screen's pixels.
+check_screen() {
+    local screen=$1 scale=$2
+    start_xvfb "${screen}x24"
+    local work="$SESSION_DIR/work"
+    mkdir -p "$work"
+    QT_SCALE_FACTOR=$scale start_program "$program" "$work"
+    sleep 0.5
+    local x y width height
+    read -r x y width height < <(window_geometry "$WINDOW")
+    local case="scale $scale on $screen"
+    [ "$width x $height" = "$3 x $4" ] || fail "$case: the client area is ${width}x${height}, not $3x$4"
+    [ "$x,$y" = "$5,$6" ] || fail "$case: the window opened at $x,$y, not $5,$6"
+    [ $((x + width)) -le "${screen%x*}" ] && [ $((y + height)) -le "${screen#*x}" ] ||
+        fail "$case: the window reaches off the screen"
+    mkdir -p "$shots"
+    screenshot "$shots/high-dpi-$screen-$scale.png"
+    kill -0 "$APP_PID" || fail "$case: the program ended"
+    end_session
+    APP_PID="" SESSION_DIR=""
+    echo "$case: the window opened whole on the screen at $x,$y, ${width}x${height}"
+}
+
+# Twice 432x404, moved up just enough for the laid-out outer height (438, frame
+# included) to fit.
+check_screen 1920x1080 2 864 808 334 204
+# One and a half times 432x404, moved up likewise: 533 pixels of the program's own.
+check_screen 1280x800 1.5 648 606 251 143
+# As high as the 400 pixels of the program's own allow (less the laid-out caption
+# bar and frame, 34), at the top of the screen.
+check_screen 1280x800 2 864 732 334 0

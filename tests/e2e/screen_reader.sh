@@ -28,6 +28,7 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 work="$SESSION_DIR/w"
 mkdir -p "$work/books"
 printf 'line\r\n' >"$work/story.txt"
+printf 'One\r\nchapter\r\n' >"$work/books/chapter.txt"
 start_program "$program" "$work"
 xdotool windowfocus --sync "$WINDOW"
 /usr/bin/python3 "$here/screen_reader.py" "$APP_PID" "$WINDOW" "$work/books"

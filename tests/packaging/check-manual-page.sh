@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the manual page the way man and lintian read it: groff with every warning on, man-db's
 # own run (as lintian makes it), and the NAME line that apropos and whatis index. Any word from
-# them fails the check.
+# them fails the check. The error box is captioned with the application title, which is the
+# program's file name: the page must name it so.
 # Usage: check-manual-page.sh MANUAL_PAGE
 set -uo pipefail
 page=$1
@@ -21,6 +22,11 @@ whatis=$(lexgrog "$page" 2>&1) || report lexgrog "$whatis"
 case $whatis in
 *': "morvanex - '*) ;;
 *) report lexgrog "no NAME line for morvanex: $whatis" ;;
+esac
+text=$(LC_ALL=C.UTF-8 MANWIDTH=1000 man -E UTF-8 -l -Tutf8 "$page" 2>/dev/null | col -b | tr -s ' \n' '  ')
+case $text in
+*'error box captioned morvanex '*) ;;
+*) report "the page" "it does not name the error box's caption as it is: morvanex" ;;
 esac
 [ "$status" -eq 0 ] && echo "ok: $page"
 exit "$status"

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader learns of the window through Qt's accessible
-// interfaces: roles, names, relations, descriptions, the mode group, and what
-// an opened directory and a chosen file change. (That these changes are
-// announced needs a live bridge: tests/e2e/screen_reader.sh hears them.)
+// interfaces: roles, names, relations, descriptions, the mode group, what an
+// opened directory and a chosen file change, and the notification that tells
+// of a run's end. (That these changes are announced needs a live bridge:
+// tests/e2e/screen_reader.sh hears them, tests/e2e/orca.sh has Orca speak them.)
+#include "controls/announcement.h"
+#include "controls/path_text.h"
 #include "support/form1_fixture.h"
+#include "support/legacy_names.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -30,9 +34,15 @@ private slots:
     void directoryEntriesSpeakNameAndPath();
     void openingDirectoryChangesWhatIsSaid();
     void choosingFileChangesWhatIsSaid();
+    void notificationWaitsUnseen();
+    void endOfRunIsAnnounced_data();
+    void endOfRunIsAnnounced();
+    void failedRunAnnouncesNothing();
 
 private:
     int DirectoryRow(const QString& path) const;
+    // The notification among the form's accessible objects, or nullptr.
+    QAccessibleInterface* Notification() const;
 
     std::unique_ptr<Form1Fixture> f_;
 };
@@ -43,6 +53,7 @@ void TestForm1Accessibility::init() {
     f_->tree->MakeDirectory(QStringLiteral("books/inner"));
     f_->tree->MakeFile(QStringLiteral("books/alpha.txt"), QByteArrayLiteral("a\r\n"));
     f_->tree->MakeFile(QStringLiteral("books/beta.txt"), QByteArrayLiteral("b\r\n"));
+    QVERIFY(f_->tree->MakeFileBytes("books/" + kCp1251File, "c\r\n"));
     QVERIFY(f_->Start());
 }
 
@@ -218,6 +229,70 @@ void TestForm1Accessibility::choosingFileChangesWhatIsSaid() {
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first()->text(QAccessible::Name), QStringLiteral("beta.txt"));
     QCOMPARE(Face(form->Edit1)->text(QAccessible::Value), QStringLiteral("beta.txt"));
+}
+
+QAccessibleInterface* TestForm1Accessibility::Notification() const {
+    QAccessibleInterface* surface = Face(f_->form->Canvas());
+    for (int i = 0; i < surface->childCount(); ++i) {
+        if (surface->child(i)->role() == QAccessible::Notification) {
+            return surface->child(i);
+        }
+    }
+    return nullptr;
+}
+
+void TestForm1Accessibility::notificationWaitsUnseen() {
+    QAccessibleInterface* notification = Notification();
+    QVERIFY(notification != nullptr);
+    // No widget: the window shows nothing of it, and nothing is said before a run.
+    QVERIFY(qobject_cast<QWidget*>(notification->object()) == nullptr);
+    QCOMPARE(notification->parent(), Face(f_->form->Canvas()));
+    QVERIFY(notification->state().invisible);
+    QCOMPARE(notification->text(QAccessible::Name), QString());
+    QVERIFY(notification->rect().isEmpty());
+}
+
+void TestForm1Accessibility::endOfRunIsAnnounced_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("enterOutputField");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the proposed name") << QStringLiteral("beta.txt") << true
+                                       << QStringLiteral("Конвертирование завершено: _beta.txt");
+    QTest::newRow("the program's own name") << QStringLiteral("beta.txt") << false
+                                            << QStringLiteral("Конвертирование завершено: 1.txt");
+    QTest::newRow("a name in CP1251, as the list shows it")
+        << DecodeName(kCp1251File) << true
+        << QStringLiteral("Конвертирование завершено: _") + ShownText(DecodeName(kCp1251File));
+}
+
+void TestForm1Accessibility::endOfRunIsAnnounced() {
+    QFETCH(QString, file);
+    QFETCH(bool, enterOutputField);
+    QFETCH(QString, said);
+    TForm1* form = f_->form;
+    QVERIFY(f_->OpenDirectory(f_->tree->Path(QStringLiteral("books"))));
+    QVERIFY(f_->ClickFile(file));
+    if (enterOutputField) {
+        f_->Click(form->Edit2);
+    }
+    f_->Click(form->Button1);
+    QCOMPARE(f_->BoxTexts(), QStringList());
+    QAccessibleInterface* notification = Notification();
+    QCOMPARE(notification->text(QAccessible::Name), said);
+    QVERIFY(!notification->state().invisible);
+    // What the window shows is as after any run: the output field emptied.
+    QCOMPARE(form->Edit2->Text(), QString());
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+}
+
+void TestForm1Accessibility::failedRunAnnouncesNothing() {
+    // At start, Tab, Tab converts an empty input name: the error box tells of it.
+    PressKey(Qt::Key_Tab);
+    PressKey(Qt::Key_Tab);
+    QCOMPARE(f_->BoxTexts(), QStringList{QStringLiteral("File not found.")});
+    QAccessibleInterface* notification = Notification();
+    QVERIFY(notification->state().invisible);
+    QCOMPARE(notification->text(QAccessible::Name), QString());
 }
 
 QTEST_MAIN(TestForm1Accessibility)
