@@ -272,9 +272,12 @@ ByteOutput::ByteOutput(FileDescriptor fd, std::string path)
 ByteOutput::~ByteOutput() {
     if (replacement_.IsEmpty()) {
         GiveBackRoom();
+        return;
     }
-    // A replacement still named here was not completed: it closes, and its
-    // name takes it away.
+    // A replacement still named here was not completed: closed first, so that
+    // no file system keeps it for an open descriptor (FUSE hides an open file
+    // that is removed under a name of its own), then removed with its name.
+    fd_.Reset();
 }
 
 void ByteOutput::Reserve(std::int64_t bytes) {
