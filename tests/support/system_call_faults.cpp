@@ -40,7 +40,7 @@ template <class Function> Function Next(const char* name) {
 
 bool Interrupts(int& calls) {
     const State& state = Faults();
-    return state.faults.interruptEvery > 0 && ++calls % state.faults.interruptEvery == 0;
+    return state.faults.interruptEvery > 0 && calls++ % state.faults.interruptEvery == 0;
 }
 
 } // namespace

@@ -19,8 +19,9 @@
 struct SystemCallFaults {
     // Every write takes at most this many bytes (0: as many as the system does).
     std::size_t writeAtMost = 0;
-    // Every n-th call of open, read and write (each counted on its own) fails
-    // with EINTR before it does anything (0: none).
+    // The first call of open, of read and of write, and every n-th after it
+    // (n at least 2; each call counted on its own), fails with EINTR before it
+    // does anything (0: none).
     int interruptEvery = 0;
     // Once this many bytes have been written, writes fail with `refuseWith`
     // (an errno), or take nothing and report no error when it is 0
