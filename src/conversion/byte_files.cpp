@@ -230,13 +230,15 @@ bool ByteOutput::ReplaceExisting(const FileIdentity& input) {
     }
     RefuseUnlessRegularOnDisk(existing.Get(), FileRole::Output, path_);
 
-    FileDescriptor replacement = CreateReplacement(target_, info, replacement_);
-    if (replacement.IsOpen()) {
-        fd_ = std::move(replacement);
-        return true; // `existing` closes untouched
-    }
-    if (const int failure = errno; !MayWriteInPlaceAfter(failure)) {
-        throw FailureOf(failure, ReplacementPattern(target_), FileRole::Output, path_);
+    if (MayTakePlaceOf(target_, info)) {
+        FileDescriptor replacement = CreateReplacement(target_, info, replacement_);
+        if (replacement.IsOpen()) {
+            fd_ = std::move(replacement);
+            return true; // `existing` closes untouched
+        }
+        if (const int failure = errno; !MayWriteInPlaceAfter(failure)) {
+            throw FailureOf(failure, ReplacementPattern(target_), FileRole::Output, path_);
+        }
     }
     BlockAgain(existing.Get(), FileRole::Output, path_);
     // An empty file is not truncated: some file systems would then flush all

@@ -54,8 +54,9 @@ private:
 // output is complete: the output goes into a replacement beside it
 // (replacement_file.h), which Close() renames over it, so that a failure
 // leaves the existing file exactly as it was. Only where no replacement can
-// be made in its directory (one the process may not write) is the existing
-// file emptied and written in place.
+// take its place (a directory the process may not write, another user's file
+// in a sticky directory, a file mounted over its name) is the existing file
+// emptied and written in place.
 class ByteOutput {
 public:
     // Makes the output for `path`, a link followed to its target, unless that

@@ -43,6 +43,19 @@ void ReplacementName::Remove() noexcept {
     }
 }
 
+bool MayTakePlaceOf(const std::string& target, const struct stat& replaced) {
+    struct stat directory {};
+    if (::stat(DirectoryOf(target).c_str(), &directory) != 0) {
+        return true;
+    }
+    if (directory.st_dev != replaced.st_dev) {
+        return false; // a file mounted over a name: rename(2) fails with EBUSY
+    }
+    const uid_t user = ::geteuid();
+    const bool sticky = (directory.st_mode & S_ISVTX) != 0;
+    return !sticky || user == 0 || replaced.st_uid == user || directory.st_uid == user;
+}
+
 std::string ReplacementPattern(const std::string& target) {
     constexpr std::size_t kLongestName = NAME_MAX;
     const std::string hidden = ".", unique = ".XXXXXX";

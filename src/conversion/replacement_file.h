@@ -39,6 +39,13 @@ private:
     std::string path_;
 };
 
+// Whether a new file in target's directory may be renamed over `target`
+// (described by `replaced`): not where target is a mount point of its own, nor
+// in a directory with the sticky bit (/tmp) where the file and the directory
+// are another user's and the process is not root. Where the directory cannot
+// be asked about, the rename is tried.
+bool MayTakePlaceOf(const std::string& target, const struct stat& replaced);
+
 // The hidden name a replacement of `target` is made under: ".NAME.XXXXXX" in
 // target's directory, the X's for mkostemp, NAME cut where the whole would be
 // longer than a file name may be.

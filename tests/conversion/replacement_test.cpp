@@ -200,6 +200,28 @@ TEST_F(ReplacementTest, FileInADirectoryThatMayNotBeWrittenIsWrittenInPlace) {
     EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{"a.txt", "_a.txt"}));
 }
 
+// In a directory like /tmp (sticky, everyone's), another user's file may be
+// written but not renamed over: it is written in place.
+TEST_F(ReplacementTest, OthersFileInAStickyDirectoryIsWrittenInPlace) {
+    std::filesystem::create_directory(dir_ / "shared");
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(PathOf("shared").c_str(), 01777), 0);
+    Write("a.txt", "x\r\n\r\ny");
+    ASSERT_EQ(::chmod(PathOf("a.txt").c_str(), 0644), 0);
+    Write("shared/_a.txt", kOld);
+    ASSERT_EQ(::chmod(PathOf("shared/_a.txt").c_str(), 0666), 0);
+    const ino_t oldInode = StatOf(PathOf("shared/_a.txt")).st_ino;
+    const int status = InChild([&] {
+        DropPrivileges();
+        SilentProgress sink;
+        RunConversion(Prefix(), "a.txt", "shared/_a.txt", ConversionMode::RemoveEmptyLines, sink);
+    });
+    EXPECT_EQ(status, child_status::Converted);
+    EXPECT_EQ(Read("shared/_a.txt"), "x\r\n  y");
+    EXPECT_EQ(StatOf(PathOf("shared/_a.txt")).st_ino, oldInode);
+    EXPECT_EQ(NamesIn(dir_ / "shared"), (std::set<std::string>{"_a.txt"}));
+}
+
 // A directory the user may write could take a replacement, but a file the
 // user may not write is not replaced behind its back.
 TEST_F(ReplacementTest, WriteProtectedFileIsRefusedInAWritableDirectory) {
