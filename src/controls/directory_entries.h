@@ -8,7 +8,8 @@
 
 enum class EntryKind {
     Directory,   // a directory, or a link to one
-    RegularFile, // a regular file, or a link to one; never a device, FIFO or socket
+    RegularFile, // a regular file, or a link to one; never a device, FIFO or socket, nor a
+                 // file of the kernel's own file systems (/proc, /sys, ...: pseudo_file_system.h)
 };
 
 // The names (DecodeName) of the entries of `directory` that are of `kind` once

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "conversion/file_descriptor.h"
+#include "conversion/replacement_file.h"
 
 #include <sys/types.h>
 
@@ -22,7 +23,8 @@ struct FileIdentity {
 class ByteInput {
 public:
     // Opens `path` as typed. An empty path names no file (code 2); a directory,
-    // a pipe, a socket or a device is not a file to convert (code 5).
+    // a pipe, a socket, a device or a file of the kernel's own file systems
+    // (pseudo_file_system.h) is not a file to convert (code 5).
     explicit ByteInput(const std::string& path);
     // Takes over an already open descriptor, read from its current position.
     ByteInput(FileDescriptor fd, std::string path);
@@ -47,19 +49,32 @@ private:
     bool atEnd_ = false;
 };
 
-// A regular file created or emptied for writing.
+// A regular file written as a conversion's output. A file that did not exist
+// is created and written directly. An existing file is not touched until the
+// output is complete: the output goes into a replacement beside it
+// (replacement_file.h), which Close() renames over it, so that a failure
+// leaves the existing file exactly as it was. Only where no replacement can
+// take its place (a directory the process may not write, another user's file
+// in a sticky directory, a file mounted over its name) is the existing file
+// emptied and written in place.
 class ByteOutput {
 public:
-    // Creates `path`, or empties the regular file of that name, unless it is the
-    // very file `input` names (any spelling, link or hard link): then nothing is
-    // touched and the "same file" error is thrown. An existing directory, pipe,
-    // socket or device of that name (through a link too) is refused with code 5,
-    // neither waited on nor emptied.
+    // Makes the output for `path`, a link followed to its target, unless that
+    // is the very file `input` names (any spelling, link or hard link): then
+    // nothing is touched and the "same file" error is thrown. An existing
+    // directory, pipe, socket, device or file of the kernel's own file systems
+    // (pseudo_file_system.h) of that name (through a link too), or a name in a
+    // directory of such a file system, is refused with code 5, neither waited
+    // on nor emptied, and nothing is created. An existing file that may not be
+    // written is refused too (code 5), even where its directory could take a
+    // replacement.
     ByteOutput(const std::string& path, const FileIdentity& input);
     // Takes over an already open descriptor, written from its current position.
     ByteOutput(FileDescriptor fd, std::string path);
     ByteOutput(ByteOutput&&) = delete;
     ByteOutput& operator=(ByteOutput&&) = delete;
+    // Without Close(): a replacement is removed and the existing file kept; a
+    // new file, or one written in place, keeps what was written.
     ~ByteOutput();
 
     // Asks the file system for room for `bytes` more bytes from where writing
@@ -70,19 +85,30 @@ public:
     void Reserve(std::int64_t bytes);
 
     // Writes data[0, size) at once, unbuffered: what the call returns with is on
-    // its way to the file. A write the system takes only in part is a full disk.
+    // its way to the file. A write the system takes only in part goes on with
+    // the rest until all is written or the system refuses (its error is
+    // reported); a write that takes no byte and reports nothing is a full disk.
     void Write(const unsigned char* data, std::size_t size);
 
-    // Closes and reports a failed close; the destructor closes quietly.
+    // Closes the file and reports a failed close; a replacement then takes the
+    // existing file's place. Only here does the existing file change.
     void Close();
 
+    // The output's path as it was given, which every failure names.
     const std::string& Path() const noexcept { return path_; }
 
 private:
     // Frees the room reserved past the file's end; the file keeps its bytes.
     void GiveBackRoom() noexcept;
+    // Opens the existing regular file `target_` for writing, after the checks
+    // above, and makes its replacement. Returns false when `target_` vanished.
+    bool ReplaceExisting(const FileIdentity& input);
+    // Creates `target_`, which did not exist. Returns false when it appeared meanwhile.
+    bool CreateNew();
 
     FileDescriptor fd_;
     std::string path_;
+    std::string target_; // the file the output ends up as: `path_`, links followed
+    ReplacementName replacement_;
     bool reserved_ = false;
 };

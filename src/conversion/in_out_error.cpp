@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/in_out_error.h"
 
+#include "conversion/path_parts.h"
+
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -50,18 +52,6 @@ std::string InOutErrorMessage(int code) {
 
 namespace {
 
-// The directory part of a path: everything before its last "/"; "." when it has none.
-std::string ParentOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    if (slash == 0) {
-        return "/";
-    }
-    return path.substr(0, slash);
-}
-
 // The codes the table lists with a meaning of their own: a system error number
 // that is not one of those meanings must not read as one.
 bool IsListedCode(int code) {
@@ -90,7 +80,7 @@ bool IsDirectory(const std::string& path) {
 int InOutErrorCode(int osError, const std::string& path) {
     switch (osError) {
     case ENOENT:
-        return IsDirectory(ParentOf(path)) ? io_code::FileNotFound : io_code::PathNotFound;
+        return IsDirectory(DirectoryOf(path)) ? io_code::FileNotFound : io_code::PathNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP: // too many links on the way: no path to a file

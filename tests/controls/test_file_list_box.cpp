@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The file list: what it lists, applying a directory, and every selection by
 // mouse or keyboard firing OnClick.
+#include "controls/directory_entries.h"
 #include "controls/path_text.h"
 #include "conversion/in_out_error.h"
 #include "support/legacy_names.h"
@@ -33,6 +34,7 @@ private slots:
     void unstampedKeysTimedByProgramClock();
     void fileNameJoinsDirectoryAndEntry();
     void listsEveryNameButOnlyRegularFiles();
+    void leavesOutFilesOfTheKernel();
     void selectionGivesBackTheNameBytes_data();
     void selectionGivesBackTheNameBytes();
 
@@ -318,6 +320,32 @@ void TestFileListBox::listsEveryNameButOnlyRegularFiles() {
     // Each undecodable byte shows as one visible mark.
     QCOMPARE(shown.at(0), QStringLiteral("caf\uFFFD.txt"));
     QCOMPARE(shown.at(5), QString(5, QChar::ReplacementCharacter) + QStringLiteral(" 1.txt"));
+}
+
+// /proc and /sys hold "regular files" that are views of the kernel: a *.txt
+// link to one is not offered, nor is anything in such a directory.
+void TestFileListBox::leavesOutFilesOfTheKernel() {
+    QVERIFY(tree_->MakeDirectoryBytes("kernel"));
+    QVERIFY(tree_->MakeFileBytes("kernel/plain.txt", "text"));
+    QVERIFY(tree_->MakeLink("plain.txt", "kernel/link to plain.txt"));
+    QVERIFY(tree_->MakeLink("/proc/self/pagemap", "kernel/pagemap.txt"));
+    QVERIFY(tree_->MakeLink("/proc/kmsg", "kernel/kmsg.txt"));
+    QVERIFY(tree_->MakeLink("/proc/self/status", "kernel/status.txt"));
+    QVERIFY(tree_->MakeLink("/proc/self/../version", "kernel/version.txt"));
+    QVERIFY(tree_->MakeLink("/sys/kernel/uevent_seqnum", "kernel/seqnum.txt"));
+    form_->files->ApplyDirectory(DecodeName(tree_->PathBytes("kernel")));
+    QCOMPARE(Names(),
+             QStringList({QStringLiteral("link to plain.txt"), QStringLiteral("plain.txt")}));
+
+    // The kernel's own directories list none of their files, though they are "regular".
+    QVERIFY(!ListEntryNames(QStringLiteral("/proc"), EntryKind::Directory).isEmpty());
+    QCOMPARE(ListEntryNames(QStringLiteral("/proc"), EntryKind::RegularFile), QStringList());
+    QCOMPARE(ListEntryNames(QStringLiteral("/proc/sys/kernel"), EntryKind::RegularFile),
+             QStringList());
+    QCOMPARE(ListEntryNames(QStringLiteral("/sys/kernel"), EntryKind::RegularFile), QStringList());
+    // A link there that leads out onto a disk is a file like any other.
+    QCOMPARE(ListEntryNames(QStringLiteral("/proc/self"), EntryKind::RegularFile),
+             QStringList({QStringLiteral("exe")}));
 }
 
 void TestFileListBox::selectionGivesBackTheNameBytes_data() {

@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Names that are no regular file: a pipe, a socket or a device, reached by
-// name or through a link, is refused at once as input and as output, with
-// code 5, and nothing is created, waited on, emptied or written.
+// Names that are no regular file on a disk: a pipe, a socket, a device or a
+// file of the kernel's own file systems (/proc, /sys), reached by name or
+// through a link, is refused at once as input and as output, with code 5, and
+// nothing is created, waited on, emptied or written.
 #include "support/file_fixture.h"
 
 #include "conversion/file_descriptor.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -29,12 +30,7 @@ const std::string kText = "Hy-\r\nphen\r\n\r\nnext\r\n";
 int ConvertInChild(const std::string& prefix, const std::string& input, const std::string& output) {
     return InChild(
         [&] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            constexpr rlim_t kLimit = rlim_t{1} << 20;
-            const rlimit fileSize{kLimit, kLimit};
-            if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
-                std::_Exit(child_status::SetupFailed);
-            }
+            LimitFileSize(rlim_t{1} << 20);
             SilentProgress sink;
             RunConversion(prefix, input, output, ConversionMode::RemoveFormatting, sink);
         },
@@ -143,6 +139,63 @@ TEST_F(NonRegularFilesTest, DeviceAsOutputIsRefused) {
         EXPECT_EQ(ConvertInChild("", PathOf("a.txt"), output), 5);
     }
     EXPECT_TRUE(std::filesystem::is_symlink(PathOf("null.txt")));
+    EXPECT_EQ(Read("a.txt"), kText);
+}
+
+// The kernel's files pass for regular ones: /proc/self/pagemap claims some
+// hundred GiB and once wrote 74 GB, /proc/kmsg blocks its reader.
+struct KernelFileCase {
+    const char* name;
+    const char* target;
+};
+
+void PrintTo(const KernelFileCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class KernelFileAsInputTest : public NonRegularFilesTest,
+                              public testing::WithParamInterface<KernelFileCase> {};
+
+TEST_P(KernelFileAsInputTest, IsRefusedAndNoOutputCreated) {
+    const KernelFileCase& row = GetParam();
+    std::filesystem::create_symlink(row.target, PathOf("kernel.txt"));
+    EXPECT_EQ(ConvertInChild(Prefix(), "kernel.txt", "_kernel.txt"), 5);
+    EXPECT_FALSE(Exists("_kernel.txt"));
+    // Named directly too.
+    EXPECT_EQ(ConvertInChild("", row.target, PathOf("_direct.txt")), 5);
+    EXPECT_FALSE(Exists("_direct.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Proc, KernelFileAsInputTest,
+                         testing::Values(KernelFileCase{"pagemap", "/proc/self/pagemap"},
+                                         KernelFileCase{"kmsg", "/proc/kmsg"},
+                                         KernelFileCase{"status", "/proc/self/status"},
+                                         KernelFileCase{"sysfs", "/sys/kernel/uevent_seqnum"}),
+                         [](const testing::TestParamInfo<KernelFileCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+std::string CommandNameOf(pid_t process) {
+    std::ifstream comm("/proc/" + std::to_string(process) + "/comm");
+    return {std::istreambuf_iterator<char>(comm), std::istreambuf_iterator<char>()};
+}
+
+// An output link into /proc was written and reported as success: here the
+// test process's own name would change.
+TEST_F(NonRegularFilesTest, KernelFileAsOutputIsRefusedAndNotWritten) {
+    Write("a.txt", kText);
+    const std::string name = CommandNameOf(::getpid());
+    ASSERT_FALSE(name.empty());
+    const std::string comm = "/proc/" + std::to_string(::getpid()) + "/comm";
+    std::filesystem::create_symlink(comm, PathOf("comm.txt"));
+    std::filesystem::create_symlink("/sys/kernel/uevent_seqnum", PathOf("seqnum.txt"));
+    for (const std::string& output :
+         {PathOf("comm.txt"), comm, PathOf("seqnum.txt"), std::string("/proc/self/new.txt")}) {
+        SCOPED_TRACE(output);
+        EXPECT_EQ(ConvertInChild("", PathOf("a.txt"), output), 5);
+        EXPECT_EQ(CommandNameOf(::getpid()), name);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("comm.txt")));
     EXPECT_EQ(Read("a.txt"), kText);
 }
 

@@ -56,7 +56,7 @@ TEST_F(RunConversionTest, EmptyPrefixResolvesAgainstTheCurrentDirectory) {
     EXPECT_EQ(Read("_a.txt"), "Hyphen\r\n\r\nnext\r\n");
 }
 
-TEST_F(RunConversionTest, ExistingOutputIsEmptiedAndRewritten) {
+TEST_F(RunConversionTest, ExistingOutputIsReplaced) {
     Write("a.txt", kText);
     Write("_a.txt", std::string(1000, 'x'));
     SilentProgress sink;

@@ -7,11 +7,10 @@
 #include "conversion/in_out_error.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <cerrno>
 
 namespace {
 
@@ -58,20 +57,19 @@ std::string Text(int lines) {
     return text;
 }
 
+// The write that reaches the limit is cut short, and the rest of it is tried
+// again, which the system refuses: its own code is reported ("File too large",
+// "I/O error 27"), not a full disk.
 TEST_F(RunFailureTest, WriteCutShortByFileSizeLimitLeavesExactlyTheBytesWritten) {
     const std::string text = Text(2000);
     Write("a.txt", text);
     constexpr rlim_t limit = 12345;
     const int status = InChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN); // the failing write reports instead of killing
-        const rlimit fileSize{limit, limit};
-        if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
-            std::_Exit(child_status::SetupFailed);
-        }
+        LimitFileSize(limit);
         SilentProgress sink;
         RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveHyphens, sink);
     });
-    EXPECT_EQ(status, io_code::DiskFull);
+    EXPECT_EQ(status, EFBIG);
     const std::string expected = ReferenceFilter(ConversionMode::RemoveHyphens, text).output;
     ASSERT_GT(expected.size(), limit);
     EXPECT_EQ(Read("_a.txt"), expected.substr(0, limit));
@@ -98,27 +96,23 @@ TEST_F(RunFailureTest, FailedWritesLeaveNoDescriptorOpen) {
     Write("a.txt", Text(2000));
     constexpr int kLeaked = 1;
     const int status = InChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit fileSize{1000, 1000};
-        if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
-            std::_Exit(child_status::SetupFailed);
-        }
+        LimitFileSize(1000);
         const std::size_t before = OpenDescriptors();
         for (int round = 0; round < 200; ++round) {
             SilentProgress sink;
             try {
                 RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveEmptyLines, sink);
             } catch (const EInOutError& error) {
-                if (error.ErrorCode() != io_code::DiskFull) {
+                if (error.ErrorCode() != EFBIG) {
                     throw;
                 }
                 continue;
             }
             std::_Exit(child_status::Converted); // the limit did not bite
         }
-        std::_Exit(OpenDescriptors() == before ? io_code::DiskFull : kLeaked);
+        std::_Exit(OpenDescriptors() == before ? EFBIG : kLeaked);
     });
-    EXPECT_EQ(status, io_code::DiskFull);
+    EXPECT_EQ(status, EFBIG);
 }
 
 TEST_F(RunFailureTest, ThrowingSinkLeavesTheOutputOfThePassesItWasTold) {
@@ -126,6 +120,7 @@ TEST_F(RunFailureTest, ThrowingSinkLeavesTheOutputOfThePassesItWasTold) {
     for (const ConversionMode mode : kModes) {
         SCOPED_TRACE(static_cast<int>(mode));
         Write("a.txt", text);
+        std::filesystem::remove(PathOf("_a.txt")); // a new output, which keeps what was written
         const std::size_t before = OpenDescriptors();
         ThrowingSink sink(3);
         {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,18 @@ inline int InChild(const std::function<void()>& body, unsigned timeLimitSeconds 
 // the tests run as root.
 inline void DropPrivileges() {
     if (!BecomeUnprivileged()) {
+        std::_Exit(child_status::SetupFailed);
+    }
+}
+
+// In a child: no file the process writes may grow past `bytes`. SIGXFSZ is
+// ignored, as the program ignores it, so that the write which meets the limit
+// is cut short and the next fails with EFBIG, instead of the signal killing
+// the process.
+inline void LimitFileSize(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit fileSize{bytes, bytes};
+    if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
         std::_Exit(child_status::SetupFailed);
     }
 }
