@@ -14,7 +14,11 @@ import time
 
 log_path, work = sys.argv[1], sys.argv[2]
 books = os.path.join(work, "books")
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:[{\[]|$)")
+# An utterance of several lines (an error box's message and the file it names)
+# goes on in lines indented past the time stamp; it ends at its closing quote,
+# before Orca's voice settings or the end of its last line.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'[ \t]*(?:[{\[]|\n(?![ \t]{10})|\Z)", re.S)
+CONTINUATION = re.compile(r"\n[ \t]+")
 # Long enough for Orca on a loaded machine; a step that hears everything goes on at once.
 PATIENCE = 30.0
 QUIET = 0.8
@@ -27,7 +31,7 @@ def fail(message):
 
 def utterances():
     with open(log_path, encoding="utf-8", errors="replace") as log:
-        return [m.group(1) for m in map(SPEECH.search, log) if m]
+        return [CONTINUATION.sub(" ", m.group(1)) for m in SPEECH.finditer(log.read())]
 
 
 def wait_for_quiet():
@@ -149,7 +153,7 @@ step("a name that is not there", lambda: (press("ctrl+a"), type_text("missing.tx
 step("Tab to the output name", lambda: press("Tab"),
      ["Имя измененного файла:", os.path.join(books, "_missing.txt")])
 # Orca passes over the button for the box that opens on it; it is heard once the box is closed.
-step("Tab fails", lambda: press("Tab"), ["morvanex", "File not found."],
+step("Tab fails", lambda: press("Tab"), ["morvanex", "File not found. Input file: missing.txt"],
      absent=["Конвертирование завершено"])
 step("Enter closes the box", lambda: press("Return"), ["MORVANEX 1.2", "Конвертировать"])
 print(f"ok: Orca spoke every step of the keyboard path ({len(transcript)} steps)")

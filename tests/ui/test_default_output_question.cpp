@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The output name the program gives, 1.txt, never replaces a file unasked:
 // the question, both answers by keyboard and mouse, and when it is not asked.
-#include "support/failed_run_box_text.h"
 #include "support/form1_fixture.h"
 #include "support/when_box_opens.h"
 
@@ -215,9 +214,7 @@ void TestDefaultOutputQuestion::missingInputGivesItsErrorWithoutQuestion() {
     f_->Click(f_->form->Button1);
     qApp->removeEventFilter(&boxes);
     QCOMPARE(boxes.texts, QStringList{});
-    QCOMPARE(f_->BoxTexts(), QStringList{FailedRunBoxText(QStringLiteral("File not found."),
-                                                          QStringLiteral("Input file: 2.txt"),
-                                                          f_->form->DirPrefix, "2.txt", "1.txt")});
+    QCOMPARE(f_->BoxTexts(), QStringList{QStringLiteral("File not found.\nInput file: 2.txt")});
     QCOMPARE(f_->Read(QStringLiteral("book/1.txt")), kChapter1);
     QCOMPARE(f_->form->Edit2->Text(), QStringLiteral("1.txt"));
 }
@@ -229,7 +226,8 @@ void TestDefaultOutputQuestion::inputNamedOneTxtIsRefusedWithoutQuestion() {
     f_->Click(f_->form->Button1);
     qApp->removeEventFilter(&boxes);
     QCOMPARE(boxes.texts, QStringList{});
-    QCOMPARE(f_->BoxTexts(), QStringList{QStringLiteral("Input and output are the same file.")});
+    QCOMPARE(f_->BoxTexts(), QStringList{QStringLiteral(
+                                 "Input and output are the same file.\nOutput file: 1.txt")});
     QCOMPARE(f_->Read(QStringLiteral("book/1.txt")), kChapter1);
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A conversion that fails: the error box, and the window left as the failure
 // left it, focus on Convert and no new start when the box closes.
-#include "support/failed_run_box_text.h"
 #include "support/form1_fixture.h"
 #include "support/when_box_opens.h"
 
@@ -71,8 +70,7 @@ void TestFailureScenarios::failedConversionLeavesState() {
     }
     f_->Click(form.Button1);
 
-    QCOMPARE(f_->BoxTexts(), QStringList{FailedRunBoxText(text, fileLine, prefix, "story.txt",
-                                                          EncodeName(form.Edit2->Text()))});
+    QCOMPARE(f_->BoxTexts(), QStringList{text + QLatin1Char('\n') + fileLine});
     QCOMPARE(form.Edit2->Text(), output.isEmpty() ? QStringLiteral("1.txt") : output);
     QCOMPARE(form.Edit1->Text(), QStringLiteral("story.txt"));
     QCOMPARE(form.DirPrefix, prefix);
@@ -100,9 +98,7 @@ void TestFailureScenarios::closingRealErrorBoxStartsNoConversion() {
         list->row(list->findItems(QStringLiteral("story.txt"), Qt::MatchExactly).first()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, Form1Fixture::CenterOf(list, row));
     QVERIFY(QFile::remove(f_->tree->Path(QStringLiteral("story.txt"))));
-    const QString expected =
-        FailedRunBoxText(QStringLiteral("File not found."), QStringLiteral("Input file: story.txt"),
-                         EncodeName(f_->tree->Root()) + "/", "story.txt", "1.txt");
+    const QString expected = QStringLiteral("File not found.\nInput file: story.txt");
 
     QString caption;
     QString text;

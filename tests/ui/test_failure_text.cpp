@@ -3,7 +3,6 @@
 // words after an "I/O error N", and a line naming the failed file as the
 // fields show it; on the real window, through the application's error box.
 #include "conversion/in_out_error.h"
-#include "support/failed_run_box_text.h"
 #include "support/form1_fixture.h"
 #include "ui/failure_text.h"
 
@@ -145,9 +144,6 @@ void TestFailureText::missingInputIsNamed() {
     QCOMPARE(f_->BoxTexts().size(), 1);
     QCOMPARE(f_->BoxTexts().first().section(QLatin1Char('\n'), 0, 0),
              QStringLiteral("File not found."));
-    if (FileNamedByCore(form.DirPrefix, "notes.txt", "1.txt").role == FileRole::None) {
-        QEXPECT_FAIL("", "the core's failed open does not name its file yet", Abort);
-    }
     QCOMPARE(f_->BoxTexts().first(), QStringLiteral("File not found.\nInput file: notes.txt"));
 }
 

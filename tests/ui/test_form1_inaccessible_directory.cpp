@@ -2,7 +2,6 @@
 // The window and a directory the user may not enter, or a file they may not
 // read. Runs as an unprivileged user (root may enter and read anything).
 #include "controls/path_text.h"
-#include "support/failed_run_box_text.h"
 #include "support/form1_fixture.h"
 #include "support/unprivileged.h"
 
@@ -63,9 +62,8 @@ void TestForm1InaccessibleDirectory::unreadableInputShowsAccessDenied() {
     QVERIFY(f_->ClickFile(QStringLiteral("here.txt")));
     SetMode(f_->tree->Path(QStringLiteral("here.txt")), 0);
     f_->Click(form.Button1);
-    QCOMPARE(f_->BoxTexts(), QStringList{FailedRunBoxText(QStringLiteral("File access denied."),
-                                                          QStringLiteral("Input file: here.txt"),
-                                                          form.DirPrefix, "here.txt", "1.txt")});
+    QCOMPARE(f_->BoxTexts(),
+             QStringList{QStringLiteral("File access denied.\nInput file: here.txt")});
     QVERIFY(!f_->Exists(QStringLiteral("1.txt")));
     QCOMPARE(form.Edit2->Text(), QStringLiteral("1.txt"));
 }
