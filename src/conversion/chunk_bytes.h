@@ -66,6 +66,19 @@ struct ChunkBytes {
                       _mm256_and_si256(_mm256_cmpeq_epi8(high, wanted),
                                        _mm256_cmpeq_epi8(next.high, nextWanted)));
     }
+    // Whether the bytes equal to `byte` are exactly those whose byte in `next`
+    // equals `nextByte`.
+    MORVANEX_CHUNK_CODE bool MatchesExactlyWith(unsigned char byte, const ChunkBytes& next,
+                                                unsigned char nextByte) const noexcept {
+        const __m256i wanted = _mm256_set1_epi8(static_cast<char>(byte));
+        const __m256i nextWanted = _mm256_set1_epi8(static_cast<char>(nextByte));
+        const __m256i lowApart = _mm256_xor_si256(_mm256_cmpeq_epi8(low, wanted),
+                                                  _mm256_cmpeq_epi8(next.low, nextWanted));
+        const __m256i highApart = _mm256_xor_si256(_mm256_cmpeq_epi8(high, wanted),
+                                                   _mm256_cmpeq_epi8(next.high, nextWanted));
+        const __m256i apart = _mm256_or_si256(lowApart, highApart);
+        return _mm256_testz_si256(apart, apart) != 0;
+    }
     // The bytes below `from` of this chunk, the rest from `other`.
     MORVANEX_CHUNK_CODE ChunkBytes Splice(const ChunkBytes& other,
                                           std::size_t from) const noexcept {
