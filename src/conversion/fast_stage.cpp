@@ -78,6 +78,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -104,16 +105,31 @@ MORVANEX_INLINE bool ChunkFits(std::size_t base, std::size_t size) {
     return base + 2 * kChunkSize + 1 <= size;
 }
 
-// Whether the CRs of chunk[0, 64) and the LFs of chunk[1, 65) pair up: each CR
-// right before an LF, each LF right after a CR.
-MORVANEX_CHUNK_CODE bool PairsOnly(const unsigned char* chunk) {
-    return ChunkBytes::Load(chunk).MatchesExactlyWith(Cr, ChunkBytes::Load(chunk + 1), Lf);
+// Whether the CRs of a chunk, `bytes`, and the LFs of the chunk read one byte
+// further on, `next`, pair up: each CR right before an LF, each LF right after
+// a CR.
+MORVANEX_CHUNK_CODE bool PairsOnly(const ChunkBytes& bytes, const ChunkBytes& next) {
+    return bytes.Equal(Cr).SameAs(next.Equal(Lf));
 }
 
-// Whether the stage may start on the block at all: its first chunk fits, and
-// its first byte and the first chunk's are no line break but CR LF pairs.
-MORVANEX_CHUNK_CODE bool StageStarts(const unsigned char* data, std::size_t size) {
-    return ChunkFits(0, size) && data[0] != Lf && PairsOnly(data);
+// A chunk's CRs, as Equal gives them, and whether its line breaks are CR LF
+// pairs only: checked before the chunk before it is done, whose passes may
+// read into it (its CRs are then taken from `at` on, FromNextPass, and the
+// bytes those passes changed lie before `at`).
+struct CheckedChunk {
+    ChunkBytes crs;
+    bool pairsOnly;
+};
+
+MORVANEX_CHUNK_CODE CheckedChunk CheckChunk(const unsigned char* chunk) {
+    const ChunkBytes crs = ChunkBytes::Load(chunk).Equal(Cr);
+    return {crs, crs.SameAs(ChunkBytes::Load(chunk + 1).Equal(Lf))};
+}
+
+// Whether the stage may start on the block: its first chunk fits, and its
+// first byte is no LF alone (its first chunk is checked as the loop goes).
+MORVANEX_INLINE bool StageStarts(const unsigned char* data, std::size_t size) {
+    return ChunkFits(0, size) && data[0] != Lf;
 }
 
 // ---- The line-break modes: passes from the CRs ----
@@ -361,11 +377,14 @@ MORVANEX_CHUNK_CODE void JoinSpacedChunk(unsigned char* chunk, std::uint64_t sta
     if (!StageStarts(data, size)) {
         return {};
     }
-    for (std::size_t base = 0; ChunkFits(base, size); base += kChunkSize) {
-        if (!PairsOnly(data + base + kChunkSize)) {
+    CheckedChunk checked = CheckChunk(data);
+    for (std::size_t base = 0; checked.pairsOnly && ChunkFits(base, size); base += kChunkSize) {
+        const CheckedChunk ahead = CheckChunk(data + base + kChunkSize);
+        if (!ahead.pairsOnly) {
             break;
         }
-        const std::uint64_t crs = FromNextPass(ChunkMask(data + base, Cr), base, at);
+        const std::uint64_t crs =
+            FromNextPass(std::exchange(checked, ahead).crs.TopBits(), base, at);
         if (UnsettledByPairs(crs) != 0) {
             at = std::max(WalkEmptyLinesChunk(data, base, crs, at, saved), base + kChunkSize);
             continue;
@@ -393,11 +412,14 @@ MORVANEX_CHUNK_CODE void JoinSpacedChunk(unsigned char* chunk, std::uint64_t sta
     if (!StageStarts(data, size)) {
         return {};
     }
-    for (std::size_t base = 0; ChunkFits(base, size); base += kChunkSize) {
-        if (!PairsOnly(data + base + kChunkSize)) {
+    CheckedChunk checked = CheckChunk(data);
+    for (std::size_t base = 0; checked.pairsOnly && ChunkFits(base, size); base += kChunkSize) {
+        const CheckedChunk ahead = CheckChunk(data + base + kChunkSize);
+        if (!ahead.pairsOnly) {
             break;
         }
-        const std::uint64_t crs = FromNextPass(ChunkMask(data + base, Cr), base, at);
+        const std::uint64_t crs =
+            FromNextPass(std::exchange(checked, ahead).crs.TopBits(), base, at);
         if (UnsettledByPairs(crs) != 0) {
             at = std::max(WalkFormattingChunk(data, base, crs, saved), base + kChunkSize);
             continue;
@@ -480,12 +502,17 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(unsigned char* data, std::size_t s
     unsigned char* chunk = data;
     if (StageStarts(data, size)) {
         unsigned char* const last = data + (size - 2 * kChunkSize - 1);
-        for (; chunk <= last; chunk += kChunkSize) {
-            if (!PairsOnly(chunk + kChunkSize)) {
+        // Each chunk is loaded, and checked, before the chunk before it is done;
+        // no store of a chunk reaches past its start.
+        ChunkBytes bytes = ChunkBytes::Load(chunk);
+        ChunkBytes next = ChunkBytes::Load(chunk + 1);
+        const bool firstPairsOnly = PairsOnly(bytes, next);
+        for (; firstPairsOnly && chunk <= last; chunk += kChunkSize) {
+            const ChunkBytes bytesAhead = ChunkBytes::Load(chunk + kChunkSize);
+            const ChunkBytes nextAhead = ChunkBytes::Load(chunk + kChunkSize + 1);
+            if (!PairsOnly(bytesAhead, nextAhead)) {
                 break;
             }
-            const ChunkBytes bytes = ChunkBytes::Load(chunk);
-            const ChunkBytes next = ChunkBytes::Load(chunk + 1);
             const std::uint64_t hyphens = bytes.Match(Hyphen);
             const std::uint64_t removing = bytes.MatchWith(Hyphen, next, Cr);
             // (Bitwise, not short-circuit: one branch, rarely taken.)
@@ -511,6 +538,8 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(unsigned char* data, std::size_t s
                                             bytes, carried | removals * 7);
             }
             hyphenPasses += std::popcount(starts);
+            bytes = bytesAhead;
+            next = nextAhead;
         }
     }
     // Each pass takes one byte up to `at`, a hyphen's one more, a "- CR y"
