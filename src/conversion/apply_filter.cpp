@@ -214,12 +214,15 @@ void BlockRun::RunOnTwin(unsigned char* work, std::size_t rawEnd, bool inputEnds
 // block's own text left unfinished; its output follows the block's.
 void BlockRun::FilterRestOnTwin(unsigned char* work, std::size_t size, const OwnTextResult& own,
                                 bool inputEnds) {
-    // Room for the block's output under a whole write unit, then the twin of a
-    // block's units at most, with the slack of the filter and the translations.
+    // Room for the block's output under a whole write unit, then the units of
+    // an unfinished pass and the twin of a round's units at most (a read's,
+    // those held and those awaiting), with the slack of the filter and the
+    // translations.
     constexpr std::size_t kBefore = kWriteUnit + kPageSize;
     if (!twinBlock_) {
         twinBlock_ = MakePageAligned<unsigned char>(
-            kBefore + 2 * (blockSize_ + kLongestPass + kMostUnitsAwaiting) + kSpanSlack);
+            kBefore + kLongestPass + 2 * (blockSize_ + kLongestPass + kMostUnitsAwaiting) +
+            kBlockSlack + kSpanSlack);
     }
     WriteReady(false);
     unsigned char* const rest = twinBlock_.get() + kBefore;

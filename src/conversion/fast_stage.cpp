@@ -502,8 +502,8 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(unsigned char* data, std::size_t s
     unsigned char* chunk = data;
     if (StageStarts(data, size)) {
         unsigned char* const last = data + (size - 2 * kChunkSize - 1);
-        // Each chunk is loaded, and checked, before the chunk before it is done;
-        // no store of a chunk reaches past its start.
+        // Each chunk is loaded, and checked, before the chunk before it is done:
+        // no chunk's store reaches the chunk after it.
         ChunkBytes bytes = ChunkBytes::Load(chunk);
         ChunkBytes next = ChunkBytes::Load(chunk + 1);
         const bool firstPairsOnly = PairsOnly(bytes, next);

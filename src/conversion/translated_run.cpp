@@ -110,8 +110,13 @@ void TranslatedRun<Unit>::Take(const unsigned char* bytes, std::size_t count, bo
         DecodeUnits(bytes, units, order_, raw + awaiting);
         Round(raw, awaiting + units, inputEnds);
     } else {
-        Unit* const raw = const_cast<Unit*>(bytes) - awaiting;
-        std::copy_n(awaiting_.data(), awaiting, raw);
+        const Unit* raw = bytes;
+        if (awaiting > 0) {
+            Unit* const front = fresh_.get() + kMostUnitsAwaiting - awaiting;
+            assert(bytes == fresh_.get() + kMostUnitsAwaiting);
+            std::copy_n(awaiting_.data(), awaiting, front);
+            raw = front;
+        }
         Round(raw, awaiting + count, inputEnds);
     }
 }
