@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the block filter against the unit-at-a-time reference.
 // The first byte chooses the block size (small ones put every pattern across a
-// boundary and cut UTF-16 units between reads, larger ones run the fast
-// stage); the second whether the text is bytes or UTF-16 of either byte order,
-// with or without an odd last byte, and which build of the line-break
-// translations runs; every other byte stands for one of the bytes (or units)
-// the modes care about or leave alone. Files of bytes come out of every
-// line-break style, mixed ones too, as the first CR or LF falls.
+// boundary and cut wide units between reads, larger ones run the fast stage);
+// the second the form of the text: bytes, mostly CR LF text (every LF but a few
+// comes with its CR, so that blocks in place and blocks on their twin follow
+// each other), or UTF-16 or UTF-32 of either byte order, with or without the
+// bytes that fill no unit at the end; and which builds of the fast stage and of
+// the line-break translations run. Every other byte stands for one of the
+// bytes (or units) the modes care about or leave alone. Files of bytes come out
+// of every line-break style, mixed ones too, as the first CR or LF falls.
 #include "support/filter_harness.h"
 
+#include "conversion/fast_stage.h"
 #include "conversion/line_breaks.h"
 
 #include <cstdint>
@@ -19,23 +22,54 @@
 
 namespace {
 
+enum class Form { Bytes, CrLfText, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
+constexpr unsigned kForms = 6;
+
 std::string InputOf(const std::uint8_t* data, std::size_t size) {
-    const unsigned form = size > 1 ? data[1] : 0;
+    const unsigned choice = size > 1 ? data[1] : 0;
+    const auto form = static_cast<Form>(choice % kForms);
     std::string input;
-    if (form % 3 == 0) {
+    switch (form) {
+    case Form::Bytes:
         for (std::size_t i = 2; i < size; ++i) {
             input += kAlphabet[data[i] % sizeof kAlphabet];
         }
         return input;
+    case Form::CrLfText:
+        for (std::size_t i = 2; i < size; ++i) {
+            const char byte = kAlphabet[data[i] % sizeof kAlphabet];
+            const bool otherBreak = data[i] >= 0xF0; // a bare CR or LF now and then
+            if (byte == '\n' && !otherBreak) {
+                input += "\r\n";
+            } else if (byte == '\r' && !otherBreak) {
+                input += 'A';
+            } else {
+                input += byte;
+            }
+        }
+        return input;
+    case Form::Utf16Le:
+    case Form::Utf16Be: {
+        std::u16string units;
+        for (std::size_t i = 2; i < size; ++i) {
+            units += kUnitAlphabet[data[i] % std::size(kUnitAlphabet)];
+        }
+        input = Utf16File(units, form == Form::Utf16Be);
+        break;
     }
-    std::u16string units;
-    for (std::size_t i = 2; i < size; ++i) {
-        units += kUnitAlphabet[data[i] % std::size(kUnitAlphabet)];
+    case Form::Utf32Le:
+    case Form::Utf32Be: {
+        std::u32string units;
+        for (std::size_t i = 2; i < size; ++i) {
+            units += kWideUnitAlphabet[data[i] % std::size(kWideUnitAlphabet)];
+        }
+        input = Utf32File(units, form == Form::Utf32Be);
+        break;
     }
-    input = Utf16File(units, form % 3 == 2);
-    if ((form & 0x80) != 0) {
-        input += kAlphabet[form % sizeof kAlphabet]; // an odd last byte
     }
+    // Bytes that fill no unit at the end: one for UTF-16, one to three for UTF-32.
+    const unsigned tail = (choice >> 3) % (form == Form::Utf16Le || form == Form::Utf16Be ? 2 : 4);
+    input += std::string(tail, kAlphabet[choice % sizeof kAlphabet]);
     return input;
 }
 
@@ -48,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t blockSize = kMinimumBlockSize + data[0] % 160;
     const std::string input = InputOf(data, size);
     const bool plain = size > 1 && (data[1] & 0x40) != 0;
+    const bool generalLoop = size > 1 && (data[1] & 0x80) != 0;
     UseTranslationBuild(plain ? TranslationBuild::Plain : TranslationBuild::Best);
+    UseFastStageBuild(generalLoop ? FastStageBuild::None : FastStageBuild::Best);
     for (const ConversionMode mode : kModes) {
         RecordingSink sink;
         const FilterOutcome got = RealFilter(mode, input, blockSize, sink);

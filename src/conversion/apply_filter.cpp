@@ -7,7 +7,7 @@
 #include "conversion/progress_teller.h"
 #include "conversion/translated_run.h"
 #include "conversion/unit_search.h"
-#include "conversion/utf16_text.h"
+#include "conversion/wide_text.h"
 
 #include <algorithm>
 #include <array>
@@ -16,127 +16,100 @@
 
 namespace {
 
-// Room before the read area for the output still waiting (under a unit) and the
-// units of an unfinished pass: a unit and the longest pass, in whole pages.
+// Room before the read area for the output still waiting (under a unit), the
+// units of an unfinished pass and those awaiting the next read: a unit and
+// more, in whole pages. A wide file's reads also put a cut unit's first bytes
+// there.
 constexpr std::size_t kHeadroom = kWriteUnit + kPageSize;
-static_assert(kHeadroom >= kWriteUnit + kLongestPass);
+static_assert(kHeadroom >= kWriteUnit + kLongestPass + kMostUnitsAwaiting);
 
 // A CR LF file of bytes runs here, in place in one block: every read lands at
-// the page-aligned `readArea`; right before it stand
-//   [readArea - held - pending, readArea - held)  output of told passes, not yet written
-//   [readArea - held, readArea)                   input bytes of a pass that needs more
-// so that after the read, the unfinished pass and the new bytes are one run for
-// the filter, and its output follows the waiting output without a gap.
-// The first read tells a UTF-16 file by its mark, and a file of bytes tells
-// its style by its first line break (until then it runs as CR LF, which its
-// text so far reads alike in every style): every file but a CR LF file of
-// bytes goes on as a TranslatedRun, which reads `twinBlockSize` bytes at a
-// time if it runs on a twin.
-void Filter(ConversionMode mode, ByteInput& input, ByteOutput& output, ProgressSink& progress,
-            std::size_t blockSize, std::size_t twinBlockSize) {
-    const std::int64_t inputSize = input.Size();
-    ProgressTeller teller(progress, inputSize);
+// the page-aligned `readArea_`; right before it stand
+//
+//     output of completed passes, not yet written (`pending_`)
+//     input units of a pass that needs more (`held_`)
+//     the last CRs of the read before, which wait for this one (`awaiting_`)
+//
+// so that after the read, the unfinished pass and the new units are one run for
+// the filter, and its output follows the waiting output without a gap. The
+// block's text up to its first line break that is not a CR LF pair is its own
+// twin and is filtered where it stands; the rest of such a block goes on its
+// twin, in a second block (`twinBlock_`), and the next read comes back here.
+//
+// The first read tells a UTF-16 or UTF-32 file by its mark, and a file of
+// bytes tells its style by its first line break (until then it runs as CR LF,
+// which its text so far reads alike in every style): every file but a CR LF
+// file of bytes goes on as a TranslatedRun, which reads `twinBlockSize` bytes
+// at a time if it runs on a twin.
+class BlockRun {
+public:
+    BlockRun(ConversionMode mode, ByteInput& input, ByteOutput& output, ProgressSink& progress,
+             std::size_t blockSize, std::size_t twinBlockSize)
+        : mode_(mode)
+        , input_(input)
+        , output_(output)
+        , inputSize_(input.Size())
+        , teller_(progress, inputSize_)
+        , blockSize_(blockSize)
+        , twinBlockSize_(twinBlockSize)
+        // Past the read area: the filter's slack, or the room the twin of a file
+        // whose style turns out to be LF or CR reads past (unit_search.h).
+        , block_(MakePageAligned<unsigned char>(kHeadroom + blockSize +
+                                                std::max(kBlockSlack, kSpanSlack)))
+        , readArea_(block_.get() + kHeadroom) {}
 
-    // Past the read area: the filter's slack, or the room the twin of a file
-    // whose style turns out to be LF or CR reads past (unit_search.h).
-    const PageAlignedBuffer<unsigned char> block =
-        MakePageAligned<unsigned char>(kHeadroom + blockSize + std::max(kBlockSlack, kSpanSlack));
-    unsigned char* const readArea = block.get() + kHeadroom;
-    std::size_t pending = 0;
-    std::size_t held = 0;
-    bool writeFailed = false;
-    const auto write = [&](const unsigned char* data, std::size_t count) {
-        try {
-            output.Write(data, count);
-        } catch (...) {
-            writeFailed = true;
-            throw;
-        }
-    };
+    void Run();
 
+private:
+    bool Round(bool firstRead);
+    template <class Unit> void RunWide(ByteOrder order, std::size_t got, bool inputEnds);
+    void RunOnTwin(unsigned char* work, std::size_t rawEnd, bool inputEnds, bool firstRead);
+    void FilterRestOnTwin(unsigned char* work, std::size_t size, const OwnTextResult& own,
+                          bool inputEnds);
+    void WriteReady(bool inputEnds);
+    void Keep(const unsigned char* held, std::size_t heldCount);
+
+    ConversionMode mode_;
+    ByteInput& input_;
+    ByteOutput& output_;
+    std::int64_t inputSize_;
+    ProgressTeller teller_;
+    std::size_t blockSize_;
+    std::size_t twinBlockSize_;
+    PageAlignedBuffer<unsigned char> block_;
+    unsigned char* readArea_;
+    PageAlignedBuffer<unsigned char> twinBlock_; // made for the first block that needs it
+
+    std::size_t pending_ = 0;
+    std::size_t held_ = 0;
+    std::array<unsigned char, kMostUnitsAwaiting> awaiting_{};
+    std::size_t awaitingCount_ = 0;
+    // Output of completed passes not written yet: the pending output before the
+    // read area between rounds, a round's output while it is written.
+    const unsigned char* unwritten_ = nullptr;
+    std::size_t unwrittenCount_ = 0;
+    bool writeFailed_ = false;
+
+    std::optional<LineBreakStyle> style_;
+    std::int64_t bytesRead_ = 0;
+    bool anyPass_ = false;
+    // The sink is told passes while every line break has been a CR LF pair,
+    // and the bytes read from the first block that took its twin on: passes of
+    // a twin may outnumber the file's bytes.
+    bool countsPasses_ = true;
+};
+
+void BlockRun::Run() {
     try {
-        std::optional<LineBreakStyle> style;
-        std::int64_t bytesRead = 0;
-        bool anyPass = false;
-        for (bool firstRead = true;; firstRead = false) {
-            unsigned char* const work = readArea - held;
-            unsigned char* const waiting = work - pending;
-            const std::size_t got = input.Fill(readArea, blockSize);
-            bytesRead += static_cast<std::int64_t>(got);
-            const std::size_t size = held + got;
-            const bool inputEnds = input.AtEnd();
-
-            if (firstRead) {
-                if (const std::optional<ByteOrder> order = Utf16MarkOf(readArea, got)) {
-                    TranslatedRun<char16_t> run({.mode = mode,
-                                                 .style = std::nullopt,
-                                                 .order = *order,
-                                                 .blockSize = blockSize,
-                                                 .handedOver = blockSize,
-                                                 .inputSize = inputSize,
-                                                 .bytesRead = bytesRead,
-                                                 .roomReserved = false},
-                                                input, output, teller, readArea);
-                    run.Emit(readArea, kUtf16MarkSize);
-                    run.Finish(readArea + kUtf16MarkSize, got - kUtf16MarkSize, inputEnds);
-                    return;
-                }
-            }
-            std::size_t limit = size;
-            if (!style) {
-                const FirstLineBreak first = FindFirstLineBreak(work, size, inputEnds);
-                style = first.style;
-                limit = style ? size : first.at; // a line break that cannot tell yet waits
-                if (style && RunsOnTwin(*style)) {
-                    TranslatedRun<unsigned char> run({.mode = mode,
-                                                      .style = style,
-                                                      .blockSize = twinBlockSize,
-                                                      .handedOver = held + blockSize,
-                                                      .inputSize = inputSize,
-                                                      .bytesRead = bytesRead,
-                                                      .roomReserved = !firstRead},
-                                                     input, output, teller, readArea);
-                    run.Emit(waiting, pending);
-                    pending = 0; // the run writes it now
-                    run.Finish(work, size, inputEnds);
-                    return;
-                }
-            }
-            if (firstRead) {
-                ReserveOutputRoom(output, inputSize, style);
-            }
-
-            const BlockResult done = FilterBlock(mode, work, limit, inputEnds);
-            const std::size_t ready = pending + done.produced;
-            const std::size_t written = inputEnds ? ready : ready - ready % kWriteUnit;
-            write(waiting, written);
-
-            // What waits and what is held move up against the read area again.
-            std::array<unsigned char, kLongestPass> tail{};
-            const std::size_t newHeld = size - done.consumed;
-            std::memcpy(tail.data(), work + done.consumed, newHeld);
-            pending = ready - written;
-            held = newHeld;
-            std::memmove(readArea - held - pending, waiting + written, pending);
-            std::memcpy(readArea - held, tail.data(), held);
-
-            std::int64_t passes = done.passes;
-            if (inputEnds && !anyPass && passes == 0) {
-                passes = 1; // an empty input is one pass that writes nothing
-            }
-            anyPass = anyPass || passes > 0;
-            teller.Passes(passes);
-            if (inputEnds) {
-                break; // with the end in sight every pass completes
-            }
+        for (bool firstRead = true; !Round(firstRead); firstRead = false) {
         }
     } catch (...) {
-        // A failure leaves the output with every told pass: what waits in the
-        // block goes out first, unless writing is what failed. A failure of
-        // this last write is not the one to report.
-        if (!writeFailed && pending > 0) {
+        // A failure leaves the output with every completed pass: what waits
+        // goes out first, unless writing is what failed. A failure of this last
+        // write is not the one to report.
+        if (!writeFailed_ && unwrittenCount_ > 0) {
             try {
-                output.Write(readArea - held - pending, pending);
+                output_.Write(unwritten_, unwrittenCount_);
             } catch (...) {
             }
         }
@@ -144,16 +117,167 @@ void Filter(ConversionMode mode, ByteInput& input, ByteOutput& output, ProgressS
     }
 }
 
+// One read and its passes. Returns whether the run has ended.
+bool BlockRun::Round(bool firstRead) {
+    unsigned char* const raw = readArea_ - awaitingCount_;
+    unsigned char* const work = raw - held_;
+    std::memcpy(raw, awaiting_.data(), awaitingCount_);
+    const std::size_t got = input_.Fill(readArea_, blockSize_);
+    bytesRead_ += static_cast<std::int64_t>(got);
+    const bool inputEnds = input_.AtEnd();
+
+    if (firstRead) {
+        if (const std::optional<WideText> wide = WideTextOf(readArea_, got)) {
+            if (wide->unitSize == sizeof(char32_t)) {
+                RunWide<char32_t>(wide->order, got, inputEnds);
+            } else {
+                RunWide<char16_t>(wide->order, got, inputEnds);
+            }
+            return true;
+        }
+    }
+    const std::size_t rawEnd = held_ + awaitingCount_ + got;
+    awaitingCount_ = inputEnds ? 0 : UnitsAwaitingNext(raw, rawEnd - held_);
+    const std::size_t size = rawEnd - awaitingCount_;
+    std::memcpy(awaiting_.data(), work + size, awaitingCount_);
+    if (!style_) {
+        // The units awaiting the next read may tell it: CR CR CR starts with a CR alone.
+        style_ = FindFirstLineBreak(work, rawEnd, inputEnds).style;
+        if (style_ && RunsOnTwin(*style_)) {
+            RunOnTwin(work, rawEnd, inputEnds, firstRead);
+            return true;
+        }
+    }
+    if (firstRead) {
+        ReserveOutputRoom(output_, inputSize_, style_);
+    }
+
+    const OwnTextResult own = FilterOwnText(mode_, work, size, inputEnds);
+    unwritten_ = work - pending_;
+    unwrittenCount_ = pending_ + own.done.produced;
+    if (own.twinFrom == size) {
+        WriteReady(inputEnds);
+        Keep(work + own.done.consumed, size - own.done.consumed);
+    } else {
+        countsPasses_ = false;
+        FilterRestOnTwin(work, size, own, inputEnds);
+    }
+
+    if (countsPasses_) {
+        std::int64_t passes = own.done.passes;
+        if (inputEnds && !anyPass_ && passes == 0) {
+            passes = 1; // an empty input is one pass that writes nothing
+        }
+        anyPass_ = anyPass_ || passes > 0;
+        teller_.Passes(passes);
+    } else {
+        teller_.BytesRead(bytesRead_);
+    }
+    return inputEnds; // with the end in sight every pass completes
+}
+
+// The first read of a UTF-16 or UTF-32 file: its mark goes out first.
+template <class Unit> void BlockRun::RunWide(ByteOrder order, std::size_t got, bool inputEnds) {
+    TranslatedRun<Unit> run({.mode = mode_,
+                             .style = std::nullopt,
+                             .order = order,
+                             .blockSize = blockSize_,
+                             .handedOver = blockSize_,
+                             .inputSize = inputSize_,
+                             .bytesRead = bytesRead_,
+                             .roomReserved = false},
+                            input_, output_, teller_, readArea_);
+    run.Emit(readArea_, sizeof(Unit));
+    run.Finish(readArea_ + sizeof(Unit), got - sizeof(Unit), inputEnds);
+}
+
+// A file of bytes whose first line break tells LF or CR: the run goes on its
+// twin from the units of an unfinished pass on, work[0, rawEnd), with the
+// output waiting before them.
+void BlockRun::RunOnTwin(unsigned char* work, std::size_t rawEnd, bool inputEnds, bool firstRead) {
+    TranslatedRun<unsigned char> run({.mode = mode_,
+                                      .style = style_,
+                                      .blockSize = twinBlockSize_,
+                                      .handedOver = rawEnd,
+                                      .inputSize = inputSize_,
+                                      .bytesRead = bytesRead_,
+                                      .roomReserved = !firstRead},
+                                     input_, output_, teller_, readArea_);
+    run.Emit(work - pending_, pending_);
+    pending_ = 0; // the run writes it now
+    unwrittenCount_ = 0;
+    run.Finish(work, rawEnd, inputEnds);
+}
+
+// The rest of a block from its first line break that is not a CR LF pair on,
+// work[own.twinFrom, size), goes on its twin, behind the units of the pass the
+// block's own text left unfinished; its output follows the block's.
+void BlockRun::FilterRestOnTwin(unsigned char* work, std::size_t size, const OwnTextResult& own,
+                                bool inputEnds) {
+    // Room for the block's output under a whole write unit, then the units of
+    // an unfinished pass and the twin of a round's units at most (a read's,
+    // those held and those awaiting), with the slack of the filter and the
+    // translations.
+    constexpr std::size_t kBefore = kWriteUnit + kPageSize;
+    if (!twinBlock_) {
+        twinBlock_ = MakePageAligned<unsigned char>(
+            kBefore + kLongestPass + 2 * (blockSize_ + kLongestPass + kMostUnitsAwaiting) +
+            kBlockSlack + kSpanSlack);
+    }
+    WriteReady(false);
+    unsigned char* const rest = twinBlock_.get() + kBefore;
+    const std::size_t unfinished = own.twinFrom - own.done.consumed;
+    std::memcpy(rest, work + own.done.consumed, unfinished);
+    const std::size_t restSize =
+        unfinished + ToCrLfTwin(work + own.twinFrom, size - own.twinFrom, rest + unfinished);
+    const BlockResult done = FilterBlock(mode_, rest, restSize, inputEnds);
+
+    unsigned char* const out = rest - unwrittenCount_;
+    std::memmove(out, unwritten_, unwrittenCount_);
+    unwritten_ = out;
+    unwrittenCount_ += done.produced;
+    WriteReady(inputEnds);
+    Keep(rest + done.consumed, restSize - done.consumed);
+}
+
+// Writes the output of completed passes waiting, in whole write units (all of
+// it at the input's end).
+void BlockRun::WriteReady(bool inputEnds) {
+    const std::size_t count =
+        inputEnds ? unwrittenCount_ : unwrittenCount_ - unwrittenCount_ % kWriteUnit;
+    try {
+        output_.Write(unwritten_, count);
+    } catch (...) {
+        writeFailed_ = true;
+        throw;
+    }
+    unwritten_ += count;
+    unwrittenCount_ -= count;
+}
+
+// The output still waiting and the units of an unfinished pass, held[0,
+// heldCount), move up against the read area again, before the units awaiting.
+void BlockRun::Keep(const unsigned char* held, std::size_t heldCount) {
+    std::array<unsigned char, kLongestPass> heldUnits{};
+    std::memcpy(heldUnits.data(), held, heldCount);
+    held_ = heldCount;
+    pending_ = unwrittenCount_;
+    unsigned char* const pendingAt = readArea_ - awaitingCount_ - held_ - pending_;
+    std::memmove(pendingAt, unwritten_, pending_);
+    std::memcpy(readArea_ - awaitingCount_ - held_, heldUnits.data(), held_);
+    unwritten_ = pendingAt;
+}
+
 } // namespace
 
 void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output,
                  ProgressSink& progress) {
-    Filter(mode, input, output, progress, kDefaultBlockSize, kTwinBlockSize);
+    BlockRun(mode, input, output, progress, kDefaultBlockSize, kTwinBlockSize).Run();
 }
 
 void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, ProgressSink& progress,
                  std::size_t blockSize) {
     static_assert(kMinimumBlockSize >= kLongestPass);
     blockSize = std::max(blockSize, kMinimumBlockSize);
-    Filter(mode, input, output, progress, blockSize, blockSize);
+    BlockRun(mode, input, output, progress, blockSize, blockSize).Run();
 }

@@ -17,13 +17,15 @@ inline constexpr std::size_t kTwinBlockSize = 2 * kDefaultBlockSize;
 inline constexpr std::size_t kMinimumBlockSize = 4;
 
 // Copies `input` into `output` under `mode` (the passes of filter_steps.h) until
-// the input is exhausted: a file of bytes or UTF-16 (utf16_text.h), with the
-// line breaks its first one tells (line_breaks.h). Asks `output` for room before
-// the first write. Tells `progress` the input's size first, then, as each block
-// is written, the passes in it (a CR LF file of bytes) or the bytes read (any
-// other file; they add up to the size). When a failure leaves the filter, the
-// output holds exactly the output of the passes completed before it: for a CR
-// LF file of bytes, of the passes told.
+// the input is exhausted: a file of bytes, UTF-16 or UTF-32 (wide_text.h), with
+// the line breaks its first one tells (line_breaks.h). Asks `output` for room
+// before the first write. Tells `progress` the input's size first, then, as
+// each block is written, the passes in it (a CR LF file of bytes while every
+// line break so far has been a CR LF pair) or the bytes read (from there on,
+// and for any other file; they add up to the size, which the passes never pass).
+// When a failure leaves the filter, the output holds exactly the output of the
+// passes completed before it: for a CR LF file of bytes that told passes, of
+// the passes told.
 void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, ProgressSink& progress);
 
 // The same with every read of `blockSize` bytes (at least kMinimumBlockSize),

@@ -53,8 +53,7 @@ struct ChunkBytes {
     }
     // The bytes equal to `byte`.
     MORVANEX_CHUNK_CODE std::uint64_t Match(unsigned char byte) const noexcept {
-        const __m256i wanted = _mm256_set1_epi8(static_cast<char>(byte));
-        return MaskOf(_mm256_cmpeq_epi8(low, wanted), _mm256_cmpeq_epi8(high, wanted));
+        return Equal(byte).TopBits();
     }
     // The bytes equal to `byte` whose byte in `next` equals `nextByte`.
     MORVANEX_CHUNK_CODE std::uint64_t MatchWith(unsigned char byte, const ChunkBytes& next,
@@ -65,6 +64,18 @@ struct ChunkBytes {
                                        _mm256_cmpeq_epi8(next.low, nextWanted)),
                       _mm256_and_si256(_mm256_cmpeq_epi8(high, wanted),
                                        _mm256_cmpeq_epi8(next.high, nextWanted)));
+    }
+    // All ones at the bytes equal to `byte`, zero elsewhere.
+    MORVANEX_CHUNK_CODE ChunkBytes Equal(unsigned char byte) const noexcept {
+        const __m256i wanted = _mm256_set1_epi8(static_cast<char>(byte));
+        return {_mm256_cmpeq_epi8(low, wanted), _mm256_cmpeq_epi8(high, wanted)};
+    }
+    // The top bits of the bytes, as a mask: of Equal's result, the bytes equal.
+    MORVANEX_CHUNK_CODE std::uint64_t TopBits() const noexcept { return MaskOf(low, high); }
+    MORVANEX_CHUNK_CODE bool SameAs(const ChunkBytes& other) const noexcept {
+        const __m256i apart =
+            _mm256_or_si256(_mm256_xor_si256(low, other.low), _mm256_xor_si256(high, other.high));
+        return _mm256_testz_si256(apart, apart) != 0;
     }
     // The bytes below `from` of this chunk, the rest from `other`.
     MORVANEX_CHUNK_CODE ChunkBytes Splice(const ChunkBytes& other,

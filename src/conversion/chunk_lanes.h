@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the line-break translations do to a whole chunk of kUnitSpan units
-// with vector instructions: find the units of one value, as the bits of a
-// mask, and copy the chunk. Two builds of them: PlainLanes for any processor
+// What the line-break translations do to a whole chunk of kUnitSpan units (of
+// any width) with vector instructions: find the units of one value, as the
+// bits of a mask, and copy the chunk. Two builds of them: PlainLanes for any processor
 // (on x86-64 the 128-bit vectors every one of them has), and Avx2Lanes with
 // the instructions of the fast stage (AVX2's 256-bit vectors: half the
 // instructions), whose byte mask it shares (chunk_bytes.h). line_breaks.cpp
@@ -66,6 +66,23 @@ struct PlainLanes {
 #endif
     }
 
+    static std::uint64_t Mask(const char32_t* chunk, char32_t value) {
+#if defined(__SSE2__)
+        const __m128i wanted = _mm_set1_epi32(static_cast<int>(value));
+        std::uint64_t mask = 0;
+        for (unsigned part = 0; part < 16; ++part) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 4 * part));
+            // The sign bit of each unit's all-ones or zero is one bit of the mask.
+            const auto bits = static_cast<unsigned>(
+                _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, wanted))));
+            mask |= std::uint64_t{bits} << 4 * part;
+        }
+        return mask;
+#else
+        return UnitMask(chunk, kUnitSpan, value, value);
+#endif
+    }
+
     template <class Unit> static void Copy(Unit* to, const Unit* from) {
         std::memcpy(to, from, kUnitSpan * sizeof(Unit));
     }
@@ -95,6 +112,19 @@ struct Avx2Lanes {
         const auto lowBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(low));
         const auto highBits = static_cast<std::uint32_t>(_mm256_movemask_epi8(high));
         return std::uint64_t{lowBits} | std::uint64_t{highBits} << 32;
+    }
+
+    [[MORVANEX_FAST_TARGET]] static std::uint64_t Mask(const char32_t* chunk, char32_t value) {
+        const __m256i wanted = _mm256_set1_epi32(static_cast<int>(value));
+        std::uint64_t mask = 0;
+        for (unsigned part = 0; part < 8; ++part) {
+            const __m256i v =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk + 8 * part));
+            const auto bits = static_cast<unsigned>(
+                _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, wanted))));
+            mask |= std::uint64_t{bits} << 8 * part;
+        }
+        return mask;
     }
 
     // Written out: the compiler's own copy of 64 bytes uses 16-byte moves.

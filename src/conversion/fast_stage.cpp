@@ -10,10 +10,13 @@
 //     data[0] is a pass boundary: the bytes of a pass left unfinished by the
 //       block before are handed in again from its first byte.
 //     data[0, size) may be read and written, and nothing outside it: a chunk at
-//       `base` is taken only while base + 64 + kLongestPass <= size
-//       (ChunkFits), so the loads of a chunk one and two bytes further on stay
-//       inside the block, and every pass that starts in a chunk sees all its
-//       bytes; RemoveHyphens checks its further loads against `size`.
+//       `base` is taken only while base + 2 * 64 + 1 <= size (ChunkFits), so
+//       the loads of a chunk one and two bytes further on, and of the check
+//       of the chunk after it, stay inside the block, and every pass that
+//       starts in a chunk sees all its bytes; RemoveHyphens checks its further
+//       loads against `size`.
+//     an LF at data[0] has no CR before it (the text is a file's own bytes
+//       from a line break's start or a pass's, or a twin).
 //     the processor has AVX2, BMI1, BMI2, LZCNT and POPCNT (asked once, at
 //       the bottom of this file; without them no stage runs).
 //     `size` is anything: a block too short for one chunk is left to the
@@ -22,6 +25,11 @@
 //   On return, with r the BlockResult:
 //
 //     r.consumed <= size is a pass boundary: the next pass starts there.
+//     the stage has taken no chunk (r.consumed == 0), or data[0, r.consumed]
+//       holds no line break but CR LF pairs: an LF at data[r.consumed] ends a
+//       pair. The stage stops before a chunk whose passes could read a line
+//       break of another kind (line_breaks.h): the passes take the unit after
+//       a CR for its LF unseen, which only such text bears out.
 //     every pass before r.consumed is complete and r.passes counts them.
 //     data[0, r.produced) holds their output. The line-break modes rewrite
 //       in place (r.produced == r.consumed); RemoveHyphens moves the kept bytes
@@ -31,6 +39,11 @@
 //
 //   Notes:
 //
+//   - Before it takes a chunk, the stage checks that the CRs and LFs of the next
+//     chunk pair up (PairsOnly), one chunk ahead: with the first chunk's
+//     check made on entry, every byte a chunk's passes read, three into the
+//     next chunk at the most, is then known to be no line break but a CR LF
+//     pair. In a twin, and in most CR LF files, every check holds.
 //   - A chunk's passes follow from its masks: in the line-break modes from the
 //     CRs (the pass rules and a worked example stand before UnsettledByPairs),
 //     in RemoveHyphens from the hyphens and the hyphens followed by a CR. A
@@ -65,6 +78,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -85,9 +99,37 @@ namespace {
 using namespace byte_value;
 
 // Whether the chunk at `base` may be taken: every pass starting in it sees its
-// longest pattern within the block.
+// longest pattern within the block, and the chunk after it can be checked.
 MORVANEX_INLINE bool ChunkFits(std::size_t base, std::size_t size) {
-    return base + kChunkSize + kLongestPass <= size;
+    static_assert(kChunkSize + 1 >= kLongestPass);
+    return base + 2 * kChunkSize + 1 <= size;
+}
+
+// Whether the CRs of a chunk, `bytes`, and the LFs of the chunk read one byte
+// further on, `next`, pair up: each CR right before an LF, each LF right after
+// a CR.
+MORVANEX_CHUNK_CODE bool PairsOnly(const ChunkBytes& bytes, const ChunkBytes& next) {
+    return bytes.Equal(Cr).SameAs(next.Equal(Lf));
+}
+
+// A chunk's CRs, as Equal gives them, and whether its line breaks are CR LF
+// pairs only: checked before the chunk before it is done, whose passes may
+// read into it (its CRs are then taken from `at` on, FromNextPass, and the
+// bytes those passes changed lie before `at`).
+struct CheckedChunk {
+    ChunkBytes crs;
+    bool pairsOnly;
+};
+
+MORVANEX_CHUNK_CODE CheckedChunk CheckChunk(const unsigned char* chunk) {
+    const ChunkBytes crs = ChunkBytes::Load(chunk).Equal(Cr);
+    return {crs, crs.SameAs(ChunkBytes::Load(chunk + 1).Equal(Lf))};
+}
+
+// Whether the stage may start on the block: its first chunk fits, and its
+// first byte is no LF alone (its first chunk is checked as the loop goes).
+MORVANEX_INLINE bool StageStarts(const unsigned char* data, std::size_t size) {
+    return ChunkFits(0, size) && data[0] != Lf;
 }
 
 // ---- The line-break modes: passes from the CRs ----
@@ -332,8 +374,17 @@ MORVANEX_CHUNK_CODE void JoinSpacedChunk(unsigned char* chunk, std::uint64_t sta
     // at those bytes.
     std::array<EmptiedChunk, 64> pending;
     std::size_t pendingCount = 0;
-    for (std::size_t base = 0; ChunkFits(base, size); base += kChunkSize) {
-        const std::uint64_t crs = FromNextPass(ChunkMask(data + base, Cr), base, at);
+    if (!StageStarts(data, size)) {
+        return {};
+    }
+    CheckedChunk checked = CheckChunk(data);
+    for (std::size_t base = 0; checked.pairsOnly && ChunkFits(base, size); base += kChunkSize) {
+        const CheckedChunk ahead = CheckChunk(data + base + kChunkSize);
+        if (!ahead.pairsOnly) {
+            break;
+        }
+        const std::uint64_t crs =
+            FromNextPass(std::exchange(checked, ahead).crs.TopBits(), base, at);
         if (UnsettledByPairs(crs) != 0) {
             at = std::max(WalkEmptyLinesChunk(data, base, crs, at, saved), base + kChunkSize);
             continue;
@@ -358,8 +409,17 @@ MORVANEX_CHUNK_CODE void JoinSpacedChunk(unsigned char* chunk, std::uint64_t sta
 [[MORVANEX_FAST_TARGET]] BlockResult FormattingChunks(unsigned char* data, std::size_t size) {
     std::size_t at = 0;
     std::uint64_t saved = 0; // as in EmptyLinesChunks; CR y z saves two
-    for (std::size_t base = 0; ChunkFits(base, size); base += kChunkSize) {
-        const std::uint64_t crs = FromNextPass(ChunkMask(data + base, Cr), base, at);
+    if (!StageStarts(data, size)) {
+        return {};
+    }
+    CheckedChunk checked = CheckChunk(data);
+    for (std::size_t base = 0; checked.pairsOnly && ChunkFits(base, size); base += kChunkSize) {
+        const CheckedChunk ahead = CheckChunk(data + base + kChunkSize);
+        if (!ahead.pairsOnly) {
+            break;
+        }
+        const std::uint64_t crs =
+            FromNextPass(std::exchange(checked, ahead).crs.TopBits(), base, at);
         if (UnsettledByPairs(crs) != 0) {
             at = std::max(WalkFormattingChunk(data, base, crs, saved), base + kChunkSize);
             continue;
@@ -440,11 +500,19 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(unsigned char* data, std::size_t s
     std::uint64_t starts = 0;      // of the chunk before, the hyphens that start passes
     std::uint64_t removals = 0;    // and those of them followed by a CR
     unsigned char* chunk = data;
-    if (ChunkFits(0, size)) {
-        unsigned char* const last = data + (size - kChunkSize - kLongestPass);
-        for (; chunk <= last; chunk += kChunkSize) {
-            const ChunkBytes bytes = ChunkBytes::Load(chunk);
-            const ChunkBytes next = ChunkBytes::Load(chunk + 1);
+    if (StageStarts(data, size)) {
+        unsigned char* const last = data + (size - 2 * kChunkSize - 1);
+        // Each chunk is loaded, and checked, before the chunk before it is done:
+        // no chunk's store reaches the chunk after it.
+        ChunkBytes bytes = ChunkBytes::Load(chunk);
+        ChunkBytes next = ChunkBytes::Load(chunk + 1);
+        const bool firstPairsOnly = PairsOnly(bytes, next);
+        for (; firstPairsOnly && chunk <= last; chunk += kChunkSize) {
+            const ChunkBytes bytesAhead = ChunkBytes::Load(chunk + kChunkSize);
+            const ChunkBytes nextAhead = ChunkBytes::Load(chunk + kChunkSize + 1);
+            if (!PairsOnly(bytesAhead, nextAhead)) {
+                break;
+            }
             const std::uint64_t hyphens = bytes.Match(Hyphen);
             const std::uint64_t removing = bytes.MatchWith(Hyphen, next, Cr);
             // (Bitwise, not short-circuit: one branch, rarely taken.)
@@ -470,6 +538,8 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(unsigned char* data, std::size_t s
                                             bytes, carried | removals * 7);
             }
             hyphenPasses += std::popcount(starts);
+            bytes = bytesAhead;
+            next = nextAhead;
         }
     }
     // Each pass takes one byte up to `at`, a hyphen's one more, a "- CR y"

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fast stage of each mode's block filter: the whole 64-byte chunks at the
 // front of a block, far enough from its end that every pass sees all the
-// bytes it needs, done by the bit masks of their CRs or hyphens. The general
-// loop of filter_steps.cpp takes the rest of the block from where the stage
-// stops. Its contract is written at the top of fast_stage.cpp.
+// bytes it needs, up to the first chunk whose passes could read a line break
+// that is not a CR LF pair, done by the bit masks of their CRs or hyphens. The
+// general loop of filter_steps.cpp takes the rest of the block from where the
+// stage stops. Its contract is written at the top of fast_stage.cpp.
 //
 // The stage runs on x86-64 processors with AVX2 and the bit instructions; on
 // any other it does nothing and the general loop does the whole block.

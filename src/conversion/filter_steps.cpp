@@ -2,6 +2,7 @@
 #include "conversion/filter_steps.h"
 
 #include "conversion/fast_stage.h"
+#include "conversion/line_breaks.h"
 #include "conversion/unit_search.h"
 
 #include <cstring>
@@ -15,24 +16,17 @@ constexpr unsigned char kTab = byte_value::Tab;
 constexpr unsigned char kSpace = byte_value::Space;
 constexpr unsigned char kHyphen = byte_value::Hyphen;
 
-// Bytes go first through the fast stage (fast_stage.h); 16-bit units have none.
-template <class Unit> constexpr bool kHasFastStage = std::is_same_v<Unit, unsigned char>;
-
 // Both line-break modes write exactly as many units as they read (save the one
-// slack space), so they rewrite the block where it stands. Each block goes
-// first through the fast stage (fast_stage.h) and then through the general
-// loop below, which finishes the block: it knows where the block ends and
+// slack space), so they rewrite the block where it stands. Each block of bytes
+// goes first through the fast stage (fast_stage.h; wider units have none) and
+// then through the general loop below, which goes on from where the stage
+// stopped (`result`) and finishes the block: it knows where the block ends and
 // whether the input ends there.
 
 template <class Unit>
-BlockResult RemoveEmptyLinesBlock(Unit* data, std::size_t size, bool inputEnds) {
-    BlockResult result;
-    std::size_t at = 0;
-    if constexpr (kHasFastStage<Unit>) {
-        result = RemoveEmptyLinesChunks(data, size);
-        at = result.consumed;
-        result.produced = 0; // counted from `at` below
-    }
+BlockResult RemoveEmptyLinesLoop(Unit* data, std::size_t size, bool inputEnds, BlockResult result) {
+    std::size_t at = result.consumed;
+    result.produced = 0; // counted from `at` below
     for (;;) {
         const std::size_t cr = FindUnit(data, at, size, kCr);
         result.passes += static_cast<std::int64_t>(cr - at);
@@ -77,13 +71,8 @@ BlockResult RemoveEmptyLinesBlock(Unit* data, std::size_t size, bool inputEnds) 
 }
 
 template <class Unit>
-BlockResult RemoveFormattingBlock(Unit* data, std::size_t size, bool inputEnds) {
-    BlockResult result;
-    std::size_t at = 0;
-    if constexpr (kHasFastStage<Unit>) {
-        result = RemoveFormattingChunks(data, size);
-        at = result.consumed;
-    }
+BlockResult RemoveFormattingLoop(Unit* data, std::size_t size, bool inputEnds, BlockResult result) {
+    std::size_t at = result.consumed;
     for (;;) {
         const std::size_t cr = FindUnit(data, at, size, kCr);
         result.passes += static_cast<std::int64_t>(cr - at);
@@ -117,15 +106,10 @@ BlockResult RemoveFormattingBlock(Unit* data, std::size_t size, bool inputEnds) 
 
 // Removing "- CR y" shortens the text, so the block is compacted towards its
 // front: `out` trails `at` once the first hyphen has gone.
-template <class Unit> BlockResult RemoveHyphensBlock(Unit* data, std::size_t size, bool inputEnds) {
-    BlockResult result;
-    std::size_t out = 0;
-    std::size_t at = 0;
-    if constexpr (kHasFastStage<Unit>) {
-        result = RemoveHyphensChunks(data, size);
-        out = result.produced;
-        at = result.consumed;
-    }
+template <class Unit>
+BlockResult RemoveHyphensLoop(Unit* data, std::size_t size, bool inputEnds, BlockResult result) {
+    std::size_t out = result.produced;
+    std::size_t at = result.consumed;
     for (;;) {
         const std::size_t hyphen = FindUnit(data, at, size, kHyphen);
         const std::size_t run = hyphen - at;
@@ -172,26 +156,56 @@ template <class Unit> BlockResult RemoveHyphensBlock(Unit* data, std::size_t siz
     return result;
 }
 
-template <class Unit>
-BlockResult FilterUnits(ConversionMode mode, Unit* data, std::size_t size, bool inputEnds) {
-    switch (mode) {
-    case ConversionMode::RemoveEmptyLines:
-        return RemoveEmptyLinesBlock(data, size, inputEnds);
-    case ConversionMode::RemoveFormatting:
-        return RemoveFormattingBlock(data, size, inputEnds);
-    case ConversionMode::RemoveHyphens:
-        return RemoveHyphensBlock(data, size, inputEnds);
+// The fast stage's part of a block: the chunks at its front, for bytes.
+template <class Unit> BlockResult FastStage(ConversionMode mode, Unit* data, std::size_t size) {
+    if constexpr (std::is_same_v<Unit, unsigned char>) {
+        switch (mode) {
+        case ConversionMode::RemoveEmptyLines:
+            return RemoveEmptyLinesChunks(data, size);
+        case ConversionMode::RemoveFormatting:
+            return RemoveFormattingChunks(data, size);
+        case ConversionMode::RemoveHyphens:
+            return RemoveHyphensChunks(data, size);
+        }
     }
     return {};
 }
 
+template <class Unit>
+BlockResult GeneralLoop(ConversionMode mode, Unit* data, std::size_t size, bool inputEnds,
+                        const BlockResult& from) {
+    switch (mode) {
+    case ConversionMode::RemoveEmptyLines:
+        return RemoveEmptyLinesLoop(data, size, inputEnds, from);
+    case ConversionMode::RemoveFormatting:
+        return RemoveFormattingLoop(data, size, inputEnds, from);
+    case ConversionMode::RemoveHyphens:
+        return RemoveHyphensLoop(data, size, inputEnds, from);
+    }
+    return from;
+}
+
 } // namespace
 
-BlockResult FilterBlock(ConversionMode mode, unsigned char* data, std::size_t size,
-                        bool inputEnds) {
-    return FilterUnits(mode, data, size, inputEnds);
+template <class Unit>
+BlockResult FilterBlock(ConversionMode mode, Unit* data, std::size_t size, bool inputEnds) {
+    return GeneralLoop(mode, data, size, inputEnds, FastStage(mode, data, size));
 }
 
-BlockResult FilterBlock(ConversionMode mode, char16_t* data, std::size_t size, bool inputEnds) {
-    return FilterUnits(mode, data, size, inputEnds);
+// The fast stage stops short of any chunk whose passes could read a break of
+// another kind; the break itself is looked for from there on. The stage has
+// checked the text it took and the unit after it, so an LF where it stopped
+// ends a pair; where it took nothing, the block's first unit starts a pass.
+template <class Unit>
+OwnTextResult FilterOwnText(ConversionMode mode, Unit* data, std::size_t size, bool inputEnds) {
+    const BlockResult fast = FastStage(mode, data, size);
+    const std::size_t twinFrom = FindIrregularBreak(data, fast.consumed, size, fast.consumed > 0);
+    return {GeneralLoop(mode, data, twinFrom, inputEnds && twinFrom == size, fast), twinFrom};
 }
+
+template BlockResult FilterBlock(ConversionMode, unsigned char*, std::size_t, bool);
+template BlockResult FilterBlock(ConversionMode, char16_t*, std::size_t, bool);
+template BlockResult FilterBlock(ConversionMode, char32_t*, std::size_t, bool);
+template OwnTextResult FilterOwnText(ConversionMode, unsigned char*, std::size_t, bool);
+template OwnTextResult FilterOwnText(ConversionMode, char16_t*, std::size_t, bool);
+template OwnTextResult FilterOwnText(ConversionMode, char32_t*, std::size_t, bool);

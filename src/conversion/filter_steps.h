@@ -3,11 +3,12 @@
 //
 // Every mode is a loop of passes; a pass starts on the next unread unit, reads
 // one to four units and writes what the mode's table below says. A unit is a
-// byte, or a 16-bit unit of UTF-16 text, which the same passes take with the
-// same values. Only CR (13), TAB (9), space (32) and "-" (45) are ever tested.
-// The unit after a CR is taken for its LF without being looked at; units marked
-// y and w below are such units. (Files with LF or CR line breaks reach these
-// passes as their CR LF twin: line_breaks.h.)
+// byte, or a 16-bit or 32-bit unit of UTF-16 or UTF-32 text, which the same
+// passes take with the same values. Only CR (13), TAB (9), space (32) and "-"
+// (45) are ever tested. The passes run on CR LF text, in which every CR stands
+// right before an LF: the CR LF twin of a file (line_breaks.h), or a file's own
+// text where it is its own twin. The unit after a CR is taken for its LF
+// without being looked at; units marked y and w below are such units.
 //
 // RemoveEmptyLines: the line break of an empty line becomes two spaces.
 //
@@ -73,13 +74,30 @@ struct BlockResult {
     std::int64_t passes = 0;  // passes completed
 };
 
-// Runs the passes of `mode` over data[0, size) and leaves their output in place
-// at the front of `data` (no pass writes more than it reads, but see
-// kBlockSlack). `inputEnds` tells that no unit follows data[size - 1]; without
-// it, a pass that would need units past the block is left for the next block:
-// data[consumed, size) holds its units, untouched, fewer than kLongestPass.
-// Counts are in units.
-BlockResult FilterBlock(ConversionMode mode, unsigned char* data, std::size_t size, bool inputEnds);
-// The same passes over UTF-16 units, by the general loop alone (the fast stage
-// takes bytes only).
-BlockResult FilterBlock(ConversionMode mode, char16_t* data, std::size_t size, bool inputEnds);
+// Runs the passes of `mode` over CR LF text data[0, size) and leaves their
+// output in place at the front of `data` (no pass writes more than it reads,
+// but see kBlockSlack). `inputEnds` tells that no unit follows data[size - 1];
+// without it, a pass that would need units past the block is left for the next
+// block: data[consumed, size) holds its units, untouched, fewer than
+// kLongestPass. Counts are in units. Unit is unsigned char (whose blocks go
+// through the fast stage first, fast_stage.h), char16_t or char32_t.
+template <class Unit>
+BlockResult FilterBlock(ConversionMode mode, Unit* data, std::size_t size, bool inputEnds);
+
+// FilterBlock over a file's own units up to its first line break that is not a
+// CR LF pair (line_breaks.h): what stands before that break is its own twin and
+// is filtered as FilterBlock does, the passes stopping short of the break as
+// at a block's end.
+struct OwnTextResult {
+    BlockResult done;
+    // Where that break starts; `size` when there is none, and `inputEnds` counts.
+    // data[done.consumed, twinFrom) holds the units of an unfinished pass,
+    // fewer than kLongestPass, and data[twinFrom, size) is left as it was: the
+    // passes go on with those units and the twin of the rest.
+    std::size_t twinFrom;
+};
+
+// data[0, size) must start on a pass's first unit (an LF there is bare) and,
+// unless `inputEnds`, must not end with units awaiting the next (line_breaks.h).
+template <class Unit>
+OwnTextResult FilterOwnText(ConversionMode mode, Unit* data, std::size_t size, bool inputEnds);

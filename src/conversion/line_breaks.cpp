@@ -120,6 +120,19 @@ struct TwinPlace {
     std::size_t put;
 };
 
+// How many units the line break at units[at] takes: CR CR LF, CR LF, a CR or an LF alone.
+template <class Unit>
+[[gnu::always_inline]] inline std::size_t BreakLength(const Unit* units, std::size_t size,
+                                                      std::size_t at) {
+    if (units[at] != kCr<Unit> || at + 1 == size) {
+        return 1;
+    }
+    if (units[at + 1] == kLf<Unit>) {
+        return 2;
+    }
+    return units[at + 1] == kCr<Unit> && at + 2 < size && units[at + 2] == kLf<Unit> ? 3 : 1;
+}
+
 // The line breaks `breaks` (bits from `base`) of units[0, end) at or after
 // `place.from`, one by one, and the text after them up to `end`.
 template <class Unit>
@@ -133,10 +146,7 @@ TwinPlace TwinBreaks(const Unit* units, std::size_t size, Unit* twin, TwinPlace 
         put += at - from;
         twin[put++] = kCr<Unit>;
         twin[put++] = kLf<Unit>;
-        from = at + 1;
-        if (units[at] == kCr<Unit> && from < size && units[from] == kLf<Unit>) {
-            ++from; // CR LF is one line break
-        }
+        from = at + BreakLength(units, size, at);
     }
     if (from < end) {
         CopySpan(twin + put, units + from, end - from);
@@ -147,28 +157,23 @@ TwinPlace TwinBreaks(const Unit* units, std::size_t size, Unit* twin, TwinPlace 
 }
 
 template <class Lanes, class Unit>
-[[gnu::always_inline]] inline std::size_t TwinOf(const Unit* units, std::size_t size, Unit* twin,
-                                                 bool& crAtEnd) {
-    if (size == 0) {
-        return 0;
-    }
-    TwinPlace place{crAtEnd && units[0] == kLf<Unit> ? 1U : 0U, 0}; // the rest of a CR LF
-    crAtEnd = units[size - 1] == kCr<Unit>;
+[[gnu::always_inline]] inline std::size_t TwinOf(const Unit* units, std::size_t size, Unit* twin) {
+    TwinPlace place{0, 0};
     std::size_t base = 0;
     for (; base + kUnitSpan <= size; base += kUnitSpan) {
         const Unit* chunk = units + base;
         const std::uint64_t crs = Lanes::Mask(chunk, kCr<Unit>);
         const std::uint64_t lfs = Lanes::Mask(chunk, kLf<Unit>);
         if (place.from == base) {
-            // LFs alone, or CRs alone none of which is the CR of a CR LF.
+            // LFs alone, or CRs alone none of which starts a longer break with
+            // the units after the chunk.
             if (crs == 0 && AtMostTwo(lfs)) {
                 place.put += InsertAtBreaks<Lanes>(chunk, lfs, 0, kCr<Unit>, twin + place.put);
                 place.from += kUnitSpan;
                 continue;
             }
-            const bool lfAfterLast =
-                crs >> 63 != 0 && base + kUnitSpan < size && chunk[kUnitSpan] == kLf<Unit>;
-            if (lfs == 0 && AtMostTwo(crs) && !lfAfterLast) {
+            if (lfs == 0 && AtMostTwo(crs) &&
+                (crs >> 63 == 0 || BreakLength(units, size, base + kUnitSpan - 1) == 1)) {
                 place.put += InsertAtBreaks<Lanes>(chunk, crs, 1, kLf<Unit>, twin + place.put);
                 place.from += kUnitSpan;
                 continue;
@@ -178,6 +183,35 @@ template <class Lanes, class Unit>
     }
     const std::uint64_t tail = UnitMask(units + base, size - base, kCr<Unit>, kLf<Unit>);
     return TwinBreaks(units, size, twin, place, base, tail, size).put;
+}
+
+// The first line break of units[from, size) that is not a CR LF pair: chunk by
+// chunk, the LFs must stand exactly one unit after the CRs; the chunk where they
+// do not, and the units that fill no chunk, go unit by unit.
+template <class Lanes, class Unit>
+[[gnu::always_inline]] inline std::size_t IrregularBreakOf(const Unit* units, std::size_t from,
+                                                           std::size_t size, bool lfEndsPair) {
+    bool crBefore = lfEndsPair && from < size && units[from] == kLf<Unit>;
+    std::size_t base = from;
+    for (; base + kUnitSpan <= size; base += kUnitSpan) {
+        const std::uint64_t crs = Lanes::Mask(units + base, kCr<Unit>);
+        const std::uint64_t lfs = Lanes::Mask(units + base, kLf<Unit>);
+        if (lfs != (crs << 1 | std::uint64_t{crBefore})) {
+            break;
+        }
+        crBefore = crs >> 63 != 0;
+    }
+    for (std::size_t at = base; at < size; ++at) {
+        if (units[at] == kLf<Unit>) {
+            if (!crBefore) {
+                return at; // a bare LF
+            }
+        } else if (crBefore) {
+            return at - 1; // a CR before something else: a bare CR, or CR CR LF
+        }
+        crBefore = units[at] == kCr<Unit>;
+    }
+    return crBefore ? size - 1 : size;
 }
 
 template <class Lanes, class Unit>
@@ -217,23 +251,21 @@ template <class Lanes, class Unit>
 TranslationBuild chosenBuild = TranslationBuild::Best;
 
 #if MORVANEX_AVX2_LANES
-// Entry points built for AVX2 (the fast stage's target): the loops above are inlined into them, and
-// with the loops the lanes' functions.
-[[MORVANEX_FAST_TARGET]] std::size_t TwinAvx2(const unsigned char* units, std::size_t size,
-                                              unsigned char* twin, bool& crAtEnd) {
-    return TwinOf<Avx2Lanes>(units, size, twin, crAtEnd);
+// Entry points built for AVX2 (the fast stage's target), one per width of unit:
+// the loops above are inlined into them, and with the loops the lanes' functions.
+template <class Unit>
+[[MORVANEX_FAST_TARGET]] std::size_t TwinAvx2(const Unit* units, std::size_t size, Unit* twin) {
+    return TwinOf<Avx2Lanes>(units, size, twin);
 }
-[[MORVANEX_FAST_TARGET]] std::size_t TwinAvx2(const char16_t* units, std::size_t size,
-                                              char16_t* twin, bool& crAtEnd) {
-    return TwinOf<Avx2Lanes>(units, size, twin, crAtEnd);
-}
-[[MORVANEX_FAST_TARGET]] std::size_t BackAvx2(const unsigned char* twin, std::size_t size,
-                                              unsigned char* out, LineBreakStyle style) {
-    return BackFromTwin<Avx2Lanes>(twin, size, out, style);
-}
-[[MORVANEX_FAST_TARGET]] std::size_t BackAvx2(const char16_t* twin, std::size_t size, char16_t* out,
+template <class Unit>
+[[MORVANEX_FAST_TARGET]] std::size_t BackAvx2(const Unit* twin, std::size_t size, Unit* out,
                                               LineBreakStyle style) {
     return BackFromTwin<Avx2Lanes>(twin, size, out, style);
+}
+template <class Unit>
+[[MORVANEX_FAST_TARGET]] std::size_t IrregularAvx2(const Unit* units, std::size_t from,
+                                                   std::size_t size, bool lfEndsPair) {
+    return IrregularBreakOf<Avx2Lanes>(units, from, size, lfEndsPair);
 }
 
 bool RunsAvx2() {
@@ -241,18 +273,47 @@ bool RunsAvx2() {
 }
 #endif
 
-template <class Unit>
-std::size_t Twin(const Unit* units, std::size_t size, Unit* twin, bool& crAtEnd) {
-#if MORVANEX_AVX2_LANES
-    if (RunsAvx2()) {
-        return TwinAvx2(units, size, twin, crAtEnd);
-    }
-#endif
-    return TwinOf<PlainLanes>(units, size, twin, crAtEnd);
+} // namespace
+
+void UseTranslationBuild(TranslationBuild build) noexcept {
+    chosenBuild = build;
 }
 
 template <class Unit>
-std::size_t Back(const Unit* twin, std::size_t size, Unit* out, LineBreakStyle style) {
+FirstLineBreak FindFirstLineBreak(const Unit* units, std::size_t size, bool inputEnds) {
+    return FirstLineBreakOf(units, size, inputEnds);
+}
+
+template <class Unit> std::size_t UnitsAwaitingNext(const Unit* units, std::size_t size) {
+    std::size_t waiting = 0;
+    while (waiting < 2 && waiting < size && units[size - 1 - waiting] == kCr<Unit>) {
+        ++waiting;
+    }
+    return waiting;
+}
+
+template <class Unit>
+std::size_t FindIrregularBreak(const Unit* units, std::size_t from, std::size_t size,
+                               bool lfEndsPair) {
+#if MORVANEX_AVX2_LANES
+    if (RunsAvx2()) {
+        return IrregularAvx2(units, from, size, lfEndsPair);
+    }
+#endif
+    return IrregularBreakOf<PlainLanes>(units, from, size, lfEndsPair);
+}
+
+template <class Unit> std::size_t ToCrLfTwin(const Unit* units, std::size_t size, Unit* twin) {
+#if MORVANEX_AVX2_LANES
+    if (RunsAvx2()) {
+        return TwinAvx2(units, size, twin);
+    }
+#endif
+    return TwinOf<PlainLanes>(units, size, twin);
+}
+
+template <class Unit>
+std::size_t FromCrLfTwin(const Unit* twin, std::size_t size, Unit* out, LineBreakStyle style) {
 #if MORVANEX_AVX2_LANES
     if (RunsAvx2()) {
         return BackAvx2(twin, size, out, style);
@@ -261,35 +322,13 @@ std::size_t Back(const Unit* twin, std::size_t size, Unit* out, LineBreakStyle s
     return BackFromTwin<PlainLanes>(twin, size, out, style);
 }
 
-} // namespace
-
-void UseTranslationBuild(TranslationBuild build) noexcept {
-    chosenBuild = build;
-}
-
-FirstLineBreak FindFirstLineBreak(const unsigned char* units, std::size_t size, bool inputEnds) {
-    return FirstLineBreakOf(units, size, inputEnds);
-}
-
-FirstLineBreak FindFirstLineBreak(const char16_t* units, std::size_t size, bool inputEnds) {
-    return FirstLineBreakOf(units, size, inputEnds);
-}
-
-std::size_t ToCrLfTwin(const unsigned char* units, std::size_t size, unsigned char* twin,
-                       bool& crAtEnd) {
-    return Twin(units, size, twin, crAtEnd);
-}
-
-std::size_t ToCrLfTwin(const char16_t* units, std::size_t size, char16_t* twin, bool& crAtEnd) {
-    return Twin(units, size, twin, crAtEnd);
-}
-
-std::size_t FromCrLfTwin(const unsigned char* twin, std::size_t size, unsigned char* out,
-                         LineBreakStyle style) {
-    return Back(twin, size, out, style);
-}
-
-std::size_t FromCrLfTwin(const char16_t* twin, std::size_t size, char16_t* out,
-                         LineBreakStyle style) {
-    return Back(twin, size, out, style);
-}
+#define MORVANEX_LINE_BREAKS_FOR(Unit)                                                             \
+    template FirstLineBreak FindFirstLineBreak(const Unit*, std::size_t, bool);                    \
+    template std::size_t UnitsAwaitingNext(const Unit*, std::size_t);                              \
+    template std::size_t FindIrregularBreak(const Unit*, std::size_t, std::size_t, bool);          \
+    template std::size_t ToCrLfTwin(const Unit*, std::size_t, Unit*);                              \
+    template std::size_t FromCrLfTwin(const Unit*, std::size_t, Unit*, LineBreakStyle);
+MORVANEX_LINE_BREAKS_FOR(unsigned char)
+MORVANEX_LINE_BREAKS_FOR(char16_t)
+MORVANEX_LINE_BREAKS_FOR(char32_t)
+#undef MORVANEX_LINE_BREAKS_FOR

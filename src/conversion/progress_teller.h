@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a filter run tells its progress sink. The maximum is the input's size in
 // bytes. A CR LF file of bytes is told its passes as the loop makes them (one
-// per pass, whatever its length, so the bar may stop short of the maximum);
-// every other file is told the bytes read, which add up to its size exactly,
-// so that the bar ends full and never goes past it.
+// per pass, whatever its length, so the bar may stop short of the maximum),
+// until a line break of another kind sends a block on its twin, whose passes
+// may outnumber the file's bytes; from then on, and for every other file, the
+// sink is told the bytes read, which add up to the file's size exactly, so
+// that the bar ends full and never goes past it.
 #pragma once
 
 #include "conversion/conversion.h"

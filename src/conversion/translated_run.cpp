@@ -5,14 +5,8 @@
 #include "conversion/unit_search.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
-#include <type_traits>
-
-namespace {
-
-template <class Unit> constexpr bool kIsUtf16 = std::is_same_v<Unit, char16_t>;
-
-} // namespace
 
 void ReserveOutputRoom(ByteOutput& output, std::int64_t inputSize,
                        std::optional<LineBreakStyle> style) {
@@ -34,15 +28,18 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
     , output_(output)
     , progress_(progress)
     , readArea_(readArea) {
-    // A round takes in a read's worth of units (one more with a byte carried
-    // over), the first one what it is handed, the units of an unfinished
-    // pass included.
-    const std::size_t freshUnits =
-        std::max(blockSize_, start.handedOver) / sizeof(Unit) + kLongestPass + 1;
+    // Bytes come here only once their style has told that they run on a twin.
+    assert(kWide || OnTwin());
+    // A round takes in a read's worth of units (one more with the bytes of a
+    // cut unit), the first one what it is handed, behind those awaiting and
+    // those of an unfinished pass.
+    const std::size_t freshUnits = std::max(blockSize_, start.handedOver) / sizeof(Unit) +
+                                   kMostUnitsAwaiting + kLongestPass + 1;
     // Behind the units held back, their twin is at most twice as long.
     const std::size_t workUnits = kLongestPass + 2 * freshUnits + kBlockSlack;
-    // UTF-16 units also come back from their twin into fresh_, to be encoded.
-    fresh_ = MakePageAligned<Unit>((kIsUtf16<Unit> ? workUnits : freshUnits) + kSpanSlack);
+    // Wide units also come back from their twin into fresh_, to be encoded,
+    // and a CR LF round's rest gets its twin there.
+    fresh_ = MakePageAligned<Unit>((kWide ? workUnits : freshUnits) + kSpanSlack);
     // The work starts half a page off the fresh units, whose twin it receives
     // a few units further on: loads of the fresh units then never look to the
     // processor as if they might read what the last stores wrote (addresses
@@ -51,9 +48,9 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
     workBuffer_ = MakePageAligned<Unit>(kOffPage + workUnits + kSpanSlack);
     work_ = workBuffer_.get() + kOffPage;
     // The output waiting for a whole write unit (also what the block loop hands
-    // over), then what a round produces.
-    out_ = MakePageAligned<unsigned char>(kWriteUnit + kUtf16MarkSize + 1 +
-                                          workUnits * sizeof(Unit) + kSpanSlack);
+    // over, or the mark), then what a round produces, then the file's last bytes.
+    out_ = MakePageAligned<unsigned char>(kWriteUnit + sizeof(Unit) + workUnits * sizeof(Unit) +
+                                          sizeof(Unit) + kSpanSlack);
 }
 
 template <class Unit>
@@ -67,22 +64,21 @@ void TranslatedRun<Unit>::Finish(const unsigned char* bytes, std::size_t count, 
     try {
         Take(bytes, count, inputEnds);
         while (!inputEnds) {
-            if constexpr (kIsUtf16<Unit>) {
-                // A unit cut by the last read gets its first byte back in front.
-                const std::size_t carried = carry_ ? 1 : 0;
-                if (carry_) {
-                    readArea_[-1] = *carry_;
-                    carry_.reset();
-                }
+            if constexpr (kWide) {
+                // A unit cut by the last read gets its first bytes back in front.
+                const std::size_t cut = cutCount_;
+                std::memcpy(readArea_ - cut, cut_.data(), cut);
+                cutCount_ = 0;
                 const std::size_t got = input_.Fill(readArea_, blockSize_);
                 bytesRead_ += static_cast<std::int64_t>(got);
                 inputEnds = input_.AtEnd();
-                Take(readArea_ - carried, carried + got, inputEnds);
+                Take(readArea_ - cut, cut + got, inputEnds);
             } else {
-                const std::size_t got = input_.Fill(fresh_.get(), blockSize_);
+                unsigned char* const into = fresh_.get() + kMostUnitsAwaiting;
+                const std::size_t got = input_.Fill(into, blockSize_);
                 bytesRead_ += static_cast<std::int64_t>(got);
                 inputEnds = input_.AtEnd();
-                Take(fresh_.get(), got, inputEnds);
+                Take(into, got, inputEnds);
             }
         }
     } catch (...) {
@@ -97,34 +93,72 @@ void TranslatedRun<Unit>::Finish(const unsigned char* bytes, std::size_t count, 
     }
 }
 
+// The units awaiting from the round before go right in front of this read's:
+// wide units are decoded behind them, where the round takes them (behind the
+// held units, or apart for a twin); bytes are read behind them into fresh_
+// (all but the first bytes, which come with nothing awaiting).
 template <class Unit>
 void TranslatedRun<Unit>::Take(const unsigned char* bytes, std::size_t count, bool inputEnds) {
-    if constexpr (kIsUtf16<Unit>) {
-        if (count % 2 != 0) {
-            (inputEnds ? oddLast_ : carry_) = bytes[count - 1];
-        }
-        // Units that get a twin are decoded apart; the others straight behind
-        // the units held back, where the passes take them.
-        Unit* const units = OnTwin() ? fresh_.get() : work_ + held_;
-        DecodeUtf16(bytes, count / 2, order_, units);
-        Round(units, count / 2, inputEnds);
+    const std::size_t awaiting = awaitingCount_;
+    if constexpr (kWide) {
+        const std::size_t units = count / sizeof(Unit);
+        cutCount_ = count % sizeof(Unit);
+        cutIsLast_ = inputEnds;
+        std::memcpy(cut_.data(), bytes + units * sizeof(Unit), cutCount_);
+        Unit* const raw = OnTwin() ? fresh_.get() + kMostUnitsAwaiting - awaiting : work_ + held_;
+        std::copy_n(awaiting_.data(), awaiting, raw);
+        DecodeUnits(bytes, units, order_, raw + awaiting);
+        Round(raw, awaiting + units, inputEnds);
     } else {
-        Round(bytes, count, inputEnds);
+        const Unit* raw = bytes;
+        if (awaiting > 0) {
+            Unit* const front = fresh_.get() + kMostUnitsAwaiting - awaiting;
+            assert(bytes == fresh_.get() + kMostUnitsAwaiting);
+            std::copy_n(awaiting_.data(), awaiting, front);
+            raw = front;
+        }
+        Round(raw, awaiting + count, inputEnds);
     }
 }
 
 template <class Unit>
-void TranslatedRun<Unit>::Round(const Unit* fresh, std::size_t count, bool inputEnds) {
-    std::size_t size = Place(fresh, count);
-    const std::size_t limit = Decide(size, inputEnds);
+void TranslatedRun<Unit>::Round(const Unit* raw, std::size_t count, bool inputEnds) {
+    const std::size_t awaiting = inputEnds ? 0 : UnitsAwaitingNext(raw, count);
+    const std::size_t ready = count - awaiting;
+    std::copy_n(raw + ready, awaiting, awaiting_.data());
+    awaitingCount_ = awaiting;
+
+    std::size_t size = held_;
+    if (OnTwin()) {
+        size += ToCrLfTwin(raw, ready, work_ + held_);
+    } else {
+        size += ready; // the units stand behind those held back
+        if (!style_) {
+            // The text tells its style by its first line break, the units
+            // awaiting the next included (CR CR CR starts with a CR alone).
+            style_ = FindFirstLineBreak(work_, held_ + count, inputEnds).style;
+            if (OnTwin()) {
+                size = TwinOfAll(size);
+            }
+        }
+    }
     if (!roomReserved_) {
         ReserveOutputRoom(output_, inputSize_, style_);
         roomReserved_ = true;
     }
-    const BlockResult done = FilterBlock(mode_, work_, limit, inputEnds);
-    Put(done.produced);
-    held_ = size - done.consumed;
-    std::memmove(work_, work_ + done.consumed, held_ * sizeof(Unit));
+    if (OnTwin()) {
+        const BlockResult done = FilterBlock(mode_, work_, size, inputEnds);
+        Put(work_, done.produced, true);
+        held_ = size - done.consumed;
+        std::memmove(work_, work_ + done.consumed, held_ * sizeof(Unit));
+    } else {
+        OwnTextRound(size, inputEnds);
+    }
+    if (cutIsLast_ && cutCount_ > 0) { // the input has ended: they go last
+        std::memcpy(out_.get() + pending_, cut_.data(), cutCount_);
+        pending_ += cutCount_;
+        cutCount_ = 0;
+    }
 
     const std::size_t written = inputEnds ? pending_ : pending_ - pending_ % kWriteUnit;
     Write(written);
@@ -133,59 +167,51 @@ void TranslatedRun<Unit>::Round(const Unit* fresh, std::size_t count, bool input
     progress_.BytesRead(bytesRead_);
 }
 
-// Puts this round's units behind those held back: as their twin when the file
-// runs on one. Returns how many units the work then holds.
-template <class Unit> std::size_t TranslatedRun<Unit>::Place(const Unit* fresh, std::size_t count) {
-    Unit* const behind = work_ + held_;
-    if (OnTwin()) {
-        return held_ + ToCrLfTwin(fresh, count, behind, crAtEnd_);
-    }
-    if (fresh != behind) {
-        std::memcpy(behind, fresh, count * sizeof(Unit));
-    }
-    return held_ + count;
+// The work so far, work_[0, size), the units held back included (the text has
+// told no style before, so they hold no line break), gets its twin. Returns how
+// many units the work then holds.
+template <class Unit> std::size_t TranslatedRun<Unit>::TwinOfAll(std::size_t size) {
+    std::memcpy(fresh_.get(), work_, size * sizeof(Unit));
+    return ToCrLfTwin(fresh_.get(), size, work_);
 }
 
-// While the style is not known, looks for the line break that tells it.
-// Returns how much of the work the passes may take this round: short of a
-// first line break that cannot tell yet, so that it waits for the next round.
-template <class Unit> std::size_t TranslatedRun<Unit>::Decide(std::size_t& size, bool inputEnds) {
-    if (style_) {
-        return size;
+// A round of a CR LF file, work_[0, size): as it stands up to its first line
+// break of another kind, on its twin from there on (in fresh_).
+template <class Unit> void TranslatedRun<Unit>::OwnTextRound(std::size_t size, bool inputEnds) {
+    const OwnTextResult own = FilterOwnText(mode_, work_, size, inputEnds);
+    Put(work_, own.done.produced, false);
+    if (own.twinFrom == size) {
+        held_ = size - own.done.consumed;
+        std::memmove(work_, work_ + own.done.consumed, held_ * sizeof(Unit));
+        return;
     }
-    const FirstLineBreak first = FindFirstLineBreak(work_, size, inputEnds);
-    style_ = first.style;
-    if (!style_) {
-        return first.at;
-    }
-    if (RunsOnTwin(*style_)) {
-        // The work so far, the units held back included, gets its twin now.
-        std::memcpy(fresh_.get(), work_, size * sizeof(Unit));
-        size = ToCrLfTwin(fresh_.get(), size, work_, crAtEnd_);
-    }
-    return size;
+    Unit* const rest = fresh_.get();
+    const std::size_t unfinished = own.twinFrom - own.done.consumed;
+    std::memcpy(rest, work_ + own.done.consumed, unfinished * sizeof(Unit));
+    const std::size_t restSize =
+        unfinished + ToCrLfTwin(work_ + own.twinFrom, size - own.twinFrom, rest + unfinished);
+    const BlockResult done = FilterBlock(mode_, rest, restSize, inputEnds);
+    Put(rest, done.produced, false);
+    held_ = restSize - done.consumed;
+    std::memcpy(work_, rest + done.consumed, held_ * sizeof(Unit));
 }
 
-// The passes' output, work_[0, produced), behind the output waiting: with the
-// file's own line break, and as UTF-16 bytes.
-template <class Unit> void TranslatedRun<Unit>::Put(std::size_t produced) {
+// Output units units[0, produced) go behind the output waiting: `back` turns
+// a twin's CR LF into the file's own break first; wide units are encoded.
+template <class Unit>
+void TranslatedRun<Unit>::Put(const Unit* units, std::size_t produced, bool back) {
     unsigned char* const to = out_.get() + pending_;
-    if constexpr (kIsUtf16<Unit>) {
-        const Unit* units = work_;
-        if (OnTwin()) {
+    if constexpr (kWide) {
+        if (back) {
             produced = FromCrLfTwin(units, produced, fresh_.get(), *style_);
             units = fresh_.get(); // the fresh units are all in the twin by now
         }
-        EncodeUtf16(units, produced, order_, to);
+        EncodeUnits(units, produced, order_, to);
         pending_ += produced * sizeof(Unit);
-        if (oddLast_) { // the input has ended: it goes last
-            out_[pending_++] = *oddLast_;
-            oddLast_.reset();
-        }
-    } else if (OnTwin()) {
-        pending_ += FromCrLfTwin(work_, produced, to, *style_);
+    } else if (back) {
+        pending_ += FromCrLfTwin(units, produced, to, *style_);
     } else {
-        std::memcpy(to, work_, produced);
+        std::memcpy(to, units, produced);
         pending_ += produced;
     }
 }
@@ -201,3 +227,4 @@ template <class Unit> void TranslatedRun<Unit>::Write(std::size_t count) {
 
 template class TranslatedRun<unsigned char>;
 template class TranslatedRun<char16_t>;
+template class TranslatedRun<char32_t>;

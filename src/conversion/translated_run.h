@@ -3,16 +3,21 @@
 // translated on the way in and back on the way out, round by round:
 //
 //     read    bytes from the input
-//     decode  UTF-16 bytes into units (in the file's byte order; an odd byte
-//             waits for the next read, or is the file's odd last byte)
-//     twin    LF and CR files: every line break into one CR LF (line_breaks.h)
+//     decode  UTF-16 or UTF-32 bytes into units (in the file's byte order; the
+//             bytes of a unit cut by the read wait for the next one, or are
+//             the file's last 1 to 3 bytes)
+//     twin    every line break into one CR LF (line_breaks.h): always for LF
+//             and CR files; for a CR LF file (wide only here) the round's units
+//             from its first line break of another kind on, the units before
+//             it as they stand (filter_steps.h, FilterOwnText)
 //     filter  the passes of filter_steps.h, in place
 //     back    LF and CR files: every CR LF of the output into the file's break
-//     encode  UTF-16 units into bytes; then whole write units go to the output
+//     encode  wide units into bytes; then whole write units go to the output
 //
-// A file whose style is not known yet (no line break seen so far) runs as a
-// CR LF file up to its first line break, which a CR LF file and its twin treat
-// alike; from there on it runs by the style that break tells.
+// The last CRs of a round wait for the next one, which tells the line break
+// they start. A file whose style is not known yet (no line break seen so far)
+// runs as a CR LF file up to its first line break, which a CR LF file and its
+// twin treat alike; from there on it runs by the style that break tells.
 #pragma once
 
 #include "conversion/byte_files.h"
@@ -20,20 +25,22 @@
 #include "conversion/line_breaks.h"
 #include "conversion/page_aligned.h"
 #include "conversion/progress_teller.h"
-#include "conversion/utf16_text.h"
+#include "conversion/wide_text.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
-// Unit is unsigned char (a file of bytes with LF or CR line breaks) or
-// char16_t (a UTF-16 file, of any style).
+// Unit is unsigned char (a file of bytes with LF or CR line breaks: CR LF files
+// of bytes run in place, apply_filter.cpp), or char16_t or char32_t (a UTF-16
+// or UTF-32 file, of any style).
 template <class Unit> class TranslatedRun {
 public:
     struct Start {
         ConversionMode mode;
         std::optional<LineBreakStyle> style;       // empty while the text has not told it
-        ByteOrder order = ByteOrder::LittleEndian; // UTF-16 only
+        ByteOrder order = ByteOrder::LittleEndian; // wide units only
         std::size_t blockSize;                     // bytes per read
         std::size_t handedOver;                    // the most bytes Finish is handed
         std::int64_t inputSize;                    // in bytes, as the sink was told
@@ -41,13 +48,13 @@ public:
         bool roomReserved = false;                 // whether the output's room was asked for
     };
 
-    // `readArea` (UTF-16 only: where reads land, with a byte of room before it)
-    // is the caller's, of `blockSize` bytes at least.
+    // `readArea` (wide units only: where reads land, with sizeof(Unit) - 1 bytes
+    // of room before it) is the caller's, of `blockSize` bytes at least.
     TranslatedRun(const Start& start, ByteInput& input, ByteOutput& output,
                   ProgressTeller& progress, unsigned char* readArea);
 
-    // Output the run starts with, written ahead of its own: the UTF-16 mark, or
-    // what an earlier part of the run left waiting (under a write unit).
+    // Output the run starts with, written ahead of its own: the mark, or what
+    // an earlier part of the run left waiting (under a write unit).
     void Emit(const unsigned char* bytes, std::size_t count);
 
     // Takes bytes already read, bytes[0, count), the input's next, and goes on
@@ -56,11 +63,13 @@ public:
     void Finish(const unsigned char* bytes, std::size_t count, bool inputEnds);
 
 private:
+    static constexpr bool kWide = sizeof(Unit) > 1;
+
     void Take(const unsigned char* bytes, std::size_t count, bool inputEnds);
-    void Round(const Unit* fresh, std::size_t count, bool inputEnds);
-    std::size_t Place(const Unit* fresh, std::size_t count);
-    std::size_t Decide(std::size_t& size, bool inputEnds);
-    void Put(std::size_t produced);
+    void Round(const Unit* raw, std::size_t count, bool inputEnds);
+    std::size_t TwinOfAll(std::size_t size);
+    void OwnTextRound(std::size_t size, bool inputEnds);
+    void Put(const Unit* units, std::size_t produced, bool back);
     void Write(std::size_t count);
     bool OnTwin() const { return style_ && RunsOnTwin(*style_); }
 
@@ -76,15 +85,19 @@ private:
     ProgressTeller& progress_;
     unsigned char* readArea_;
 
-    PageAlignedBuffer<Unit> fresh_; // units read or decoded, before their twin
+    // Units read or decoded for a twin, behind room for those awaiting; also
+    // where a twin's output comes back and a round's rest gets its twin.
+    PageAlignedBuffer<Unit> fresh_;
     PageAlignedBuffer<Unit> workBuffer_;
     Unit* work_ = nullptr; // units the passes run on, half a page into workBuffer_
     std::size_t held_ = 0; // at work_'s front: the units of an unfinished pass
-    bool crAtEnd_ = false; // the twin's carry across reads
+    std::array<Unit, kMostUnitsAwaiting> awaiting_{}; // a round's last units, for the next
+    std::size_t awaitingCount_ = 0;
     PageAlignedBuffer<unsigned char> out_;
-    std::size_t pending_ = 0;              // at out_'s front: output waiting for a whole write unit
-    std::optional<unsigned char> carry_;   // UTF-16: a unit's first byte, read last
-    std::optional<unsigned char> oddLast_; // UTF-16: the file's odd last byte
+    std::size_t pending_ = 0; // at out_'s front: output waiting for a whole write unit
+    std::array<unsigned char, sizeof(Unit)> cut_{}; // wide: the bytes of a unit cut by a read
+    std::size_t cutCount_ = 0;
+    bool cutIsLast_ = false; // those bytes are the file's last, copied as they are
     bool writeFailed_ = false;
 };
 

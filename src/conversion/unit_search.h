@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Searching and copying text units, bytes or the 16-bit units of UTF-16 text,
-// by overloads and templates so that the loops of the filters and of the
-// line-break translations read the same for both: the next unit of a value,
+// Searching and copying text units, bytes or the 16-bit and 32-bit units of
+// UTF-16 and UTF-32 text, by overloads and templates so that the loops of the
+// filters and of the line-break translations read the same for all: the next unit of a value,
 // the next of two, the units of two values as a mask, and the copy of a span
 // between line breaks.
 #pragma once
@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 // Where the next `value` at or after `from` stands in units[0, size); `size`
 // when there is none.
@@ -20,11 +21,13 @@ inline std::size_t FindUnit(const unsigned char* units, std::size_t from, std::s
                : static_cast<std::size_t>(static_cast<const unsigned char*>(found) - units);
 }
 
-// The library has no search for 16-bit units: 32 of them are tested at a time
+// The library has no search for wider units: 32 of them are tested at a time
 // by a loop without an early exit, which the compiler turns into vector
 // compares; the chunk that holds the value is then walked unit by unit.
-inline std::size_t FindUnit(const char16_t* units, std::size_t from, std::size_t size,
-                            char16_t value) {
+template <class Unit>
+requires(sizeof(Unit) > 1) std::size_t
+    FindUnit(const Unit* units, std::size_t from, std::size_t size,
+             std::type_identity_t<Unit> value) {
     constexpr std::size_t kChunk = 32;
     for (; from + kChunk <= size; from += kChunk) {
         unsigned found = 0;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The block filter against the unit-at-a-time reference on random texts made of
 // the bytes the modes care about and a few they must leave alone: files of
-// every line-break style, mixed ones and UTF-16 ones. Blocks are tiny, so every
-// pattern also turns up split across two blocks (a UTF-16 unit across two reads).
+// every line-break style, mixed ones, CR LF files with line breaks of every
+// other kind, UTF-16 and UTF-32 ones. Blocks are tiny, so every pattern also
+// turns up split across two blocks (a wide unit across two reads).
 #include "support/byte_notation.h"
 #include "support/filter_harness.h"
 
@@ -278,6 +279,143 @@ TEST(Differential, AgreesOnRunsOfEmptyLinesAtEveryPlaceOfAChunk) {
                 ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
                 ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 128 + lineLength % 7));
             }
+        }
+    }
+}
+
+// A CR LF file with one line break of another kind, a bare CR, a bare LF, CR
+// CR LF or a run of CRs, at every place around a block's end and around the
+// 64-byte chunks the fast stage checks one ahead: the text before it is
+// filtered where it stands, the rest of its block on the twin, the next block
+// where it stands again.
+TEST(Differential, AgreesOnCrLfFilesWithOneOtherLineBreakAnywhere) {
+    constexpr std::string_view kOtherBreaks[] = {"\r", "\n", "\r\r\n", "\r\r", "\r\r\r\n"};
+    std::mt19937 random(1513);
+    const std::string text = LineText(random, 12, "\r\n") + "x" + LineText(random, 12, "\r\n");
+    for (const std::string_view other : kOtherBreaks) {
+        SCOPED_TRACE(Notation(other));
+        for (std::size_t at = 0; at + 1 < std::min<std::size_t>(text.size(), 400); ++at) {
+            if (text[at] == '\n') {
+                continue; // no break goes between CR and LF
+            }
+            const std::string input = text.substr(0, at) + std::string(other) + text.substr(at);
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 130 + at % 3));
+            if (at % 7 == 0) {
+                ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kMinimumBlockSize + at % 5));
+            }
+        }
+        // A CR LF (or an empty line's two) in a chunk's last bytes, whose passes
+        // read into the next chunk, right before the other line break.
+        for (std::size_t lineLength = 52; lineLength < 68; ++lineLength) {
+            for (const std::string_view before : {"\r\n", "\r\n\r\n"}) {
+                for (const std::size_t chunks : {std::size_t{1}, std::size_t{3}}) {
+                    const std::string input = std::string(64 * (chunks - 1) + lineLength, 'a') +
+                                              std::string(before) + std::string(other) +
+                                              "b-\r\n\r\n-c\r\n" + std::string(200, 'd') + "\r\n";
+                    ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
+                }
+            }
+        }
+    }
+}
+
+// CR LF files whose line breaks are now and then of another kind, seldom or
+// on most lines, in large blocks and in blocks of a few chunks: blocks that
+// take their twin and blocks that do not follow each other.
+TEST(Differential, AgreesOnCrLfFilesWithLineBreaksOfEveryKind) {
+    std::mt19937 random(1515);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<std::size_t> blockSize(64, 700);
+    constexpr std::string_view kOtherBreaks[] = {"\r", "\n", "\r\r\n"};
+    for (int round = 0; round < 120; ++round) {
+        const int otherPercent = round % 3 == 0 ? 1 : round % 3 == 1 ? 10 : 60;
+        std::string input;
+        for (const char byte : LineText(random, 80 + static_cast<std::size_t>(round) * 20)) {
+            if (byte == '\n' && percent(random) < otherPercent) {
+                input.pop_back(); // the CR before
+                input += kOtherBreaks[static_cast<std::size_t>(percent(random)) % 3];
+            } else {
+                input += byte;
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, blockSize(random)));
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
+    }
+}
+
+// A large CR LF file at the filter's own block size with a few line breaks of
+// another kind, each in a block of its own, one right at a block's end.
+TEST(Differential, AgreesOnALargeCrLfFileWithAFewOtherLineBreaks) {
+    std::mt19937 random(1517);
+    std::string input;
+    while (input.size() < 4 * kDefaultBlockSize) {
+        input += LineText(random, 1000);
+    }
+    for (const std::size_t at : {std::size_t{100}, kDefaultBlockSize - 1, kDefaultBlockSize,
+                                 2 * kDefaultBlockSize + 1, 3 * kDefaultBlockSize - 2}) {
+        const std::size_t place = input[at] == '\n' ? at + 1 : at;
+        input.insert(place, at % 2 == 0 ? "\n" : "\r");
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kOwnBlockSizes));
+}
+
+// UTF-32 text, now and then with 1 to 3 bytes that fill no unit at the end.
+std::string RandomUtf32(std::mt19937& random, std::size_t maxUnits) {
+    std::uniform_int_distribution<std::size_t> length(0, maxUnits);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(kWideUnitAlphabet) - 1);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::u32string units(length(random), U'\0');
+    for (char32_t& unit : units) {
+        unit = kWideUnitAlphabet[pick(random)];
+    }
+    std::string file = Utf32File(units, percent(random) < 50);
+    for (int tail = percent(random) % 4; tail > 0; --tail) {
+        file += kAlphabet[static_cast<std::size_t>(percent(random)) % sizeof kAlphabet];
+    }
+    return file;
+}
+
+// Block sizes that are no multiple of four cut units at every place between reads.
+TEST(Differential, AgreesOnUtf32TextInTinyBlocks) {
+    std::mt19937 random(32);
+    std::uniform_int_distribution<std::size_t> blockSize(kMinimumBlockSize, 13);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string input = RandomUtf32(random, 24);
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, blockSize(random)));
+    }
+}
+
+TEST(Differential, AgreesOnUtf32LineTextOfEveryStyle) {
+    std::mt19937 random(3232);
+    std::uniform_int_distribution<std::size_t> blockSize(kMinimumBlockSize, 1030);
+    std::uniform_int_distribution<int> tail(0, 3);
+    for (const LineStyle& style : kLineStyles) {
+        SCOPED_TRACE(style.name);
+        for (int round = 0; round < 120; ++round) {
+            const std::string bytes = LineText(random, 20, style.lineBreak, style.mixed);
+            std::string input =
+                Utf32File(std::u32string(bytes.begin(), bytes.end()), round % 2 == 0);
+            input += std::string(static_cast<std::size_t>(tail(random)), '\r');
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, blockSize(random)));
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
+        }
+    }
+}
+
+// Large UTF-32 files of every style at the filter's own block sizes, in both
+// byte orders.
+TEST(Differential, AgreesOnLargeUtf32FilesAtTheFiltersOwnBlockSizes) {
+    std::mt19937 random(3264);
+    for (const LineStyle& style : kLineStyles) {
+        SCOPED_TRACE(style.name);
+        std::string bytes;
+        while (bytes.size() < kDefaultBlockSize / 2) {
+            bytes += LineText(random, 500, style.lineBreak, style.mixed);
+        }
+        for (const bool bigEndian : {false, true}) {
+            const std::string input =
+                Utf32File(std::u32string(bytes.begin(), bytes.end()), bigEndian);
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input + "\x01\x02", kOwnBlockSizes));
         }
     }
 }

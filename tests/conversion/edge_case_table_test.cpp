@@ -43,19 +43,45 @@ const EdgeCase kEdgeCases[] = {
     // A line break at the very end is kept as it stood in every mode.
     {"A CR LF", {{{"same", 2}, {"same", 2}, {"same", 3}}}},
     {"A CR LF CR LF", {{{"A CR LF SP SP", 2}, {"A SP SP CR LF", 3}, {"same", 5}}}},
-    // The empty line's LF is missing: both spaces are still written.
-    {"A CR LF CR", {{{"A CR LF SP SP", 2}, {"A SP SP CR", 2}, {"same", 4}}}},
-    // CR CR LF (a line break converted twice) makes a CR LF file.
-    {"A CR CR LF B", {{{"same", 3}, {"A SP SP LF B", 3}, {"same", 5}}}},
+    // A CR last is a line break of its own, written as CR LF.
+    {"A CR LF CR", {{{"A CR LF SP SP", B}, {"A SP SP CR LF", B}, {"A CR LF CR LF", B}}}},
+    {"A CR LF B CR", {{{"A CR LF B CR LF", B}, {"A SP SP B CR LF", B}, {"A CR LF B CR LF", B}}}},
+    // CR CR LF (a line break converted twice) is one line break, and makes a CR
+    // LF file: it comes out as CR LF, once.
+    {"A CR CR LF B", {{{"A CR LF B", B}, {"A SP SP B", B}, {"A CR LF B", B}}}},
+    {"A CR CR LF B CR CR LF CR CR LF C",
+     {{{"A CR LF B CR LF SP SP C", B},
+       {"A SP SP B SP SP CR LF C", B},
+       {"A CR LF B CR LF CR LF C", B}}}},
+    {"w e l l - CR CR LF k n o w n",
+     {{{"w e l l - CR LF k n o w n", B},
+       {"w e l l - SP SP k n o w n", B},
+       {"w e l l k n o w n", B}}}},
     {"x -", {{{"same", 2}, {"same", 2}, {"same", 2}}}},
     {"", {{{"same", 1}, {"same", 1}, {"same", 1}}}},
-    // In a CR LF file a later bare CR takes the byte after it for its LF
-    // unseen, whatever it is, and a bare LF is text.
-    {"A CR LF B CR D E", {{{"same", 3}, {"A SP SP B SP SP E", 3}, {"same", 7}}}},
-    {"A CR LF B CR - - C", {{{"same", 4}, {"A SP SP B CR LF - C", 4}, {"same", 7}}}},
-    {"A CR LF B CR x SP C", {{{"same", 4}, {"A SP SP B CR LF SP C", 4}, {"same", 8}}}},
-    {"A CR LF B LF LF C", {{{"same", 5}, {"A SP SP B LF LF C", 5}, {"same", 7}}}},
-    {"A CR LF x - CR", {{{"A CR LF x - CR", 4}, {"A SP SP x - CR", 4}, {"A CR LF x", 5}}}},
+    // In a CR LF file a later bare CR or bare LF is a line break as any other,
+    // written as CR LF: no byte after it is taken for its LF.
+    {"o n e CR LF t w o CR t h r e e",
+     {{{"o n e CR LF t w o CR LF t h r e e", B},
+       {"o n e SP SP t w o SP SP t h r e e", B},
+       {"o n e CR LF t w o CR LF t h r e e", B}}}},
+    {"A CR LF B CR D E",
+     {{{"A CR LF B CR LF D E", B}, {"A SP SP B SP SP D E", B}, {"A CR LF B CR LF D E", B}}}},
+    {"A CR LF B CR - - C",
+     {{{"A CR LF B CR LF - - C", B}, {"A SP SP B CR LF - - C", B}, {"A CR LF B CR LF - - C", B}}}},
+    {"A CR LF B CR x SP C",
+     {{{"A CR LF B CR LF x SP C", B},
+       {"A SP SP B SP SP x SP C", B},
+       {"A CR LF B CR LF x SP C", B}}}},
+    {"A CR LF B LF LF C",
+     {{{"A CR LF B CR LF SP SP C", B},
+       {"A SP SP B SP SP CR LF C", B},
+       {"A CR LF B CR LF CR LF C", B}}}},
+    {"A CR LF x - CR", {{{"A CR LF x - CR LF", B}, {"A SP SP x - CR LF", B}, {"A CR LF x", B}}}},
+    {"A CR LF B CR CR C",
+     {{{"A CR LF B CR LF SP SP C", B},
+       {"A SP SP B SP SP CR LF C", B},
+       {"A CR LF B CR LF CR LF C", B}}}},
 
     // LF files: run as their CR LF twin, written back with LF.
     {"A LF LF B", {{{"A LF SP SP B", B}, {"A SP SP LF B", B}, {"same", B}}}},
@@ -69,10 +95,11 @@ const EdgeCase kEdgeCases[] = {
     {"A LF LF", {{{"A LF SP SP", B}, {"A SP SP LF", B}, {"same", B}}}},
     // A mixed file whose first line break is an LF comes out with LF only.
     {"a LF b CR LF c", {{{"a LF b LF c", B}, {"a SP SP b SP SP c", B}, {"a LF b LF c", B}}}},
+    // CR CR LF is one line break in every style.
     {"a LF b CR c CR CR LF d",
-     {{{"a LF b LF c LF SP SP d", B},
-       {"a SP SP b SP SP c SP SP LF d", B},
-       {"a LF b LF c LF LF d", B}}}},
+     {{{"a LF b LF c LF d", B}, {"a SP SP b SP SP c SP SP d", B}, {"a LF b LF c LF d", B}}}},
+    {"a LF b CR CR CR LF c",
+     {{{"a LF b LF SP SP c", B}, {"a SP SP b SP SP LF c", B}, {"a LF b LF LF c", B}}}},
 
     // CR files: a first CR followed by anything but LF (or CR LF), or standing last.
     {"C h a p CR I t CR CR E n d CR",
@@ -88,7 +115,8 @@ const EdgeCase kEdgeCases[] = {
     {"A CR", {{{"same", B}, {"same", B}, {"same", B}}}},
     {"A CR CR", {{{"A CR SP SP", B}, {"A SP SP CR", B}, {"same", B}}}},
     {"x - CR", {{{"same", B}, {"same", B}, {"x", B}}}},
-    {"A CR CR CR LF B", {{{"A CR SP SP CR B", B}, {"A SP SP CR SP SP B", B}, {"A CR CR CR B", B}}}},
+    {"A CR CR CR LF B", {{{"A CR SP SP B", B}, {"A SP SP CR B", B}, {"A CR CR B", B}}}},
+    {"A CR B CR CR LF C", {{{"A CR B CR C", B}, {"A SP SP B SP SP C", B}, {"A CR B CR C", B}}}},
 
     // UTF-16: the same rules in 16-bit units, in the mark's byte order.
     {"UTF-16LE H e l l o SP w o r - CR LF l d CR LF CR LF x",
@@ -102,7 +130,9 @@ const EdgeCase kEdgeCases[] = {
     {"UTF-16BE m a c - CR t h r e e",
      {{{"same", B}, {"UTF-16BE m a c - SP SP t h r e e", B}, {"UTF-16BE m a c t h r e e", B}}}},
     {"UTF-16LE A CR LF CR",
-     {{{"UTF-16LE A CR LF SP SP", B}, {"UTF-16LE A SP SP CR", B}, {"same", B}}}},
+     {{{"UTF-16LE A CR LF SP SP", B},
+       {"UTF-16LE A SP SP CR LF", B},
+       {"UTF-16LE A CR LF CR LF", B}}}},
     // Only units of those values count: their bytes inside other units do not.
     {"UTF-16LE A U+0A0D U+0D0A U+2D0D U+200D B", {{{"same", B}, {"same", B}, {"same", B}}}},
     {"UTF-16BE A U+0D0A U+2D0D U+0D20 CR LF B",
@@ -117,6 +147,57 @@ const EdgeCase kEdgeCases[] = {
     {"UTF-16BE 0x0D", {{{"same", B}, {"same", B}, {"same", B}}}},
     {"UTF-16LE h y - CR LF p h 0x2D",
      {{{"same", B}, {"UTF-16LE h y - SP SP p h 0x2D", B}, {"UTF-16LE h y p h 0x2D", B}}}},
+    // A line break other than CR LF in a UTF-16 CR LF file, as in one of bytes.
+    {"UTF-16LE A CR LF B LF C CR D",
+     {{{"UTF-16LE A CR LF B CR LF C CR LF D", B},
+       {"UTF-16LE A SP SP B SP SP C SP SP D", B},
+       {"UTF-16LE A CR LF B CR LF C CR LF D", B}}}},
+    {"UTF-16BE A CR CR LF CR CR LF B",
+     {{{"UTF-16BE A CR LF SP SP B", B},
+       {"UTF-16BE A SP SP CR LF B", B},
+       {"UTF-16BE A CR LF CR LF B", B}}}},
+
+    // UTF-32: the same rules in 32-bit units, in the mark's byte order.
+    {"UTF-32LE A CR LF CR LF B - CR LF C",
+     {{{"UTF-32LE A CR LF SP SP B - CR LF C", B},
+       {"UTF-32LE A SP SP CR LF B - SP SP C", B},
+       {"UTF-32LE A CR LF CR LF B C", B}}}},
+    {"UTF-32BE A LF LF B LF",
+     {{{"UTF-32BE A LF SP SP B LF", B}, {"UTF-32BE A SP SP LF B LF", B}, {"same", B}}}},
+    {"UTF-32BE m a c - CR t h r e e",
+     {{{"same", B}, {"UTF-32BE m a c - SP SP t h r e e", B}, {"UTF-32BE m a c t h r e e", B}}}},
+    {"UTF-32LE A CR LF B CR C",
+     {{{"UTF-32LE A CR LF B CR LF C", B},
+       {"UTF-32LE A SP SP B SP SP C", B},
+       {"UTF-32LE A CR LF B CR LF C", B}}}},
+    // Only units of those values count: their bytes inside other units do not,
+    // nor their 16-bit halves.
+    {"UTF-32LE A U+0D0A0D0A U+000A000D U+2D0D0000 U+0D000000 B",
+     {{{"same", B}, {"same", B}, {"same", B}}}},
+    {"UTF-32BE U+0001F600 - CR LF U+0010FFFF U+FFFFFFFF",
+     {{{"same", B},
+       {"UTF-32BE U+0001F600 - SP SP U+0010FFFF U+FFFFFFFF", B},
+       {"UTF-32BE U+0001F600 U+0010FFFF U+FFFFFFFF", B}}}},
+    // The mark alone, and 1 to 3 bytes that fill no unit at the end, copied.
+    {"UTF-32LE", {{{"same", B}, {"same", B}, {"same", B}}}},
+    {"UTF-32BE 0x0D", {{{"same", B}, {"same", B}, {"same", B}}}},
+    {"UTF-32LE A LF LF B 0x0D 0x00",
+     {{{"UTF-32LE A LF SP SP B 0x0D 0x00", B},
+       {"UTF-32LE A SP SP LF B 0x0D 0x00", B},
+       {"same", B}}}},
+    {"UTF-32BE h y - CR LF p h 0x00 0x00 0x0D",
+     {{{"same", B},
+       {"UTF-32BE h y - SP SP p h 0x00 0x00 0x0D", B},
+       {"UTF-32BE h y p h 0x00 0x00 0x0D", B}}}},
+    // FF FE 00 00 is UTF-32 first: read as UTF-16, this text would start with
+    // U+0000 and hold CRs without LFs.
+    {"UTF-16LE U+0000 CR U+0000 LF U+0000 CR U+0000 LF U+0000 B U+0000",
+     {{{"UTF-32LE CR LF SP SP B", B}, {"UTF-32LE SP SP CR LF B", B}, {"same", B}}}},
+    // Three bytes of a mark, and a UTF-32 mark's bytes after the first two: UTF-16.
+    {"FF FE NUL", {{{"same", B}, {"same", B}, {"same", B}}}},
+    {"UTF-16BE U+0000 U+FEFF A CR LF B",
+     {{{"same", B}, {"UTF-16BE U+0000 U+FEFF A SP SP B", B}, {"same", B}}}},
+
     // Two bytes that are no mark, and a lone first byte of one: bytes.
     {"FF", {{{"same", 1}, {"same", 1}, {"same", 1}}}},
     {"FE FE A CR LF B", {{{"same", 4}, {"FE FE A SP SP B", 4}, {"same", 6}}}},

@@ -143,6 +143,35 @@ TEST_F(RunFailureTest, ThrowingSinkLeavesTheOutputOfThePassesItWasTold) {
     }
 }
 
+// A CR LF file whose every fourth line break is a bare CR, LF or CR CR LF: its
+// blocks go partly on their twin, and a failure still leaves the output of the
+// completed passes alone (of the bytes read, which the sink hears here).
+TEST_F(RunFailureTest, ThrowingSinkLeavesTheOutputOfThePassesCompletedOnATwin) {
+    std::string text;
+    for (int line = 0; line < 300; ++line) {
+        text += line % 3 == 0 ? "wrapped para-" : "- item";
+        text += line % 4 != 0 ? "\r\n" : line % 12 == 0 ? "\r" : line % 12 == 4 ? "\n" : "\r\r\n";
+    }
+    for (const ConversionMode mode : kModes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Write("a.txt", text);
+        ThrowingSink sink(3);
+        {
+            ByteInput input(PathOf("a.txt"));
+            ByteOutput output(PathOf("_a.txt"), input.Identity());
+            EXPECT_THROW(ApplyFilter(mode, input, output, sink, 64), SinkFailure);
+        }
+        const std::string written = Read("_a.txt");
+        bool matched = false;
+        for (std::size_t consumed = 0; consumed <= text.size() && !matched; ++consumed) {
+            matched =
+                ReferenceFilter(mode, std::string_view(text).substr(0, consumed)).output == written;
+        }
+        EXPECT_TRUE(matched) << written.size() << " bytes after " << sink.total << " bytes told";
+        EXPECT_GT(written.size(), 64U);
+    }
+}
+
 TEST_F(RunFailureTest, ThrowingSinkInRunClosesBothFiles) {
     Write("a.txt", Text(50));
     const std::size_t before = OpenDescriptors();

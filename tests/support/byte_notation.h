@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Byte sequences written as in the edge-case tables: "A CR LF SP B", letters for
 // themselves, CR LF TAB SP NUL FF FE for the control bytes, "-" for the hyphen,
-// 0xNN for any byte. A text that starts with the word UTF-16LE or UTF-16BE is
-// UTF-16: its mark comes first, and each name after it is one 16-bit unit in
-// that byte order (U+NNNN for any unit; 0xNN is still a single byte, such as
-// an odd last one).
+// 0xNN for any byte. A text that starts with the word UTF-16LE, UTF-16BE,
+// UTF-32LE or UTF-32BE is wide: its mark comes first, and each name after it
+// is one unit of that width in that byte order (U+ and 4 to 8 hex digits for
+// any unit; 0xNN is still a single byte, such as those that end a file
+// without filling a unit).
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -15,28 +18,28 @@
 inline std::string Bytes(std::string_view notation) {
     std::string bytes;
     std::istringstream words{std::string(notation)};
-    enum class Width { Byte, Utf16Le, Utf16Be } width = Width::Byte;
-    const auto unit = [&](unsigned value) {
-        const char high = static_cast<char>(value >> 8), low = static_cast<char>(value & 0xFF);
-        switch (width) {
-        case Width::Byte:
-            if (value > 0xFF) {
-                throw std::invalid_argument("a unit in a text of bytes");
-            }
-            bytes += low;
-            break;
-        case Width::Utf16Le:
-            bytes += {low, high};
-            break;
-        case Width::Utf16Be:
-            bytes += {high, low};
-            break;
+    std::size_t unitSize = 1;
+    bool bigEndian = false;
+    const auto unit = [&](unsigned long value) {
+        if (unitSize < sizeof(unsigned long) && value >> 8 * unitSize != 0) {
+            throw std::invalid_argument("a unit too wide for the text");
+        }
+        for (std::size_t k = 0; k < unitSize; ++k) {
+            const std::size_t place = bigEndian ? unitSize - 1 - k : k;
+            bytes += static_cast<char>(value >> 8 * place & 0xFF);
         }
     };
+    const std::string_view marks[][2] = {{"UTF-16LE", "\xff\xfe"},
+                                         {"UTF-16BE", "\xfe\xff"},
+                                         {"UTF-32LE", std::string_view("\xff\xfe\0\0", 4)},
+                                         {"UTF-32BE", std::string_view("\0\0\xfe\xff", 4)}};
     for (std::string word; words >> word;) {
-        if (bytes.empty() && (word == "UTF-16LE" || word == "UTF-16BE")) {
-            width = word == "UTF-16LE" ? Width::Utf16Le : Width::Utf16Be;
-            bytes = width == Width::Utf16Le ? "\xff\xfe" : "\xfe\xff";
+        const auto mark = std::find_if(std::begin(marks), std::end(marks),
+                                       [&](const auto& named) { return named[0] == word; });
+        if (bytes.empty() && unitSize == 1 && mark != std::end(marks)) {
+            bytes = (*mark)[1];
+            unitSize = bytes.size();
+            bigEndian = word.ends_with("BE");
         } else if (word == "CR") {
             unit('\r');
         } else if (word == "LF") {
@@ -53,8 +56,8 @@ inline std::string Bytes(std::string_view notation) {
             unit(0xFE);
         } else if (word.starts_with("0x") && word.size() == 4) {
             bytes += static_cast<char>(std::stoul(word.substr(2), nullptr, 16));
-        } else if (word.starts_with("U+") && word.size() == 6) {
-            unit(static_cast<unsigned>(std::stoul(word.substr(2), nullptr, 16)));
+        } else if (word.starts_with("U+") && word.size() >= 6 && word.size() <= 10) {
+            unit(std::stoul(word.substr(2), nullptr, 16));
         } else if (word.size() == 1) {
             unit(static_cast<unsigned char>(word[0]));
         } else {

@@ -32,14 +32,36 @@ inline constexpr char16_t kUnitAlphabet[] = {u'A',   u'\r',  u'\n',  u' ',   u'\
                                              0x0D0A, 0x0A0D, 0x2D0D, 0x0D20, 0x2020, 0xD83D,
                                              0xDE00, 0xFFFE, 0xFEFF, 0x000D, 0x0000};
 
-// A UTF-16 file of `units`: its mark, then each unit in that byte order.
-inline std::string Utf16File(std::u16string_view units, bool bigEndian) {
-    std::string file = bigEndian ? "\xfe\xff" : "\xff\xfe";
-    for (const char16_t unit : units) {
-        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-        file += bigEndian ? std::string{high, low} : std::string{low, high};
+// The units random UTF-32 texts are made of: those the modes test, others that
+// hold their values in other bytes (or in 16-bit halves, as UTF-16 would read
+// them), marks, values past U+10FFFF.
+inline constexpr char32_t kWideUnitAlphabet[] = {
+    U'A',       U'\r',      U'\n',      U' ',       U'\t',      U'-',
+    0x0D000000, 0x0A0D0000, 0x000A000D, 0x000D000A, 0x2D0D2D0D, 0x0D0A0D0A,
+    0x0000FEFF, 0xFFFE0000, 0x0001F600, 0xFFFFFFFF, 0x0000000D, 0x00000000};
+
+// A UTF-16 or UTF-32 file of `units`: its mark, then each unit in that byte order.
+template <class Unit> std::string WideFile(std::basic_string_view<Unit> units, bool bigEndian) {
+    std::string file;
+    const auto put = [&](char32_t unit) {
+        for (std::size_t k = 0; k < sizeof(Unit); ++k) {
+            const std::size_t place = bigEndian ? sizeof(Unit) - 1 - k : k;
+            file += static_cast<char>(unit >> 8 * place & 0xFF);
+        }
+    };
+    put(0xFEFF);
+    for (const Unit unit : units) {
+        put(unit);
     }
     return file;
+}
+
+inline std::string Utf16File(std::u16string_view units, bool bigEndian) {
+    return WideFile(units, bigEndian);
+}
+
+inline std::string Utf32File(std::u32string_view units, bool bigEndian) {
+    return WideFile(units, bigEndian);
 }
 
 // Remembers every call, in order, and the first breach of the sink's contract.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The three modes written out one unit at a time, exactly as their steps read,
 // as the yardstick for the block filter. Slow on purpose and kept obvious: the
-// whole file is taken apart first (UTF-16 mark, line-break style, CR LF twin),
-// the steps run over all of it, and the result is put together again.
+// whole file is taken apart first (UTF-32 or UTF-16 mark, line-break style, CR
+// LF twin), the steps run over all of it, and the result is put together again.
 #pragma once
 
 #include "conversion/conversion.h"
@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 struct FilterOutcome {
     std::string output;
@@ -29,77 +30,81 @@ inline std::ostream& operator<<(std::ostream& out, const FilterOutcome& outcome)
 
 namespace reference {
 
-inline constexpr char16_t cr = 13, lf = 10, tab = 9, space = 32, hyphen = 45;
+inline constexpr char32_t cr = 13, lf = 10, tab = 9, space = 32, hyphen = 45;
 
-// The file's text as units: the bytes, or after a UTF-16 mark the 16-bit units
-// in the mark's byte order, the odd last byte left over.
+// The file's text as units: the bytes, or after a UTF-32 or UTF-16 mark (UTF-32
+// asked first) the units of that width in the mark's byte order, with the bytes
+// that fill no unit at the end left over.
 struct Text {
-    std::u16string units;
+    std::u32string units;
     std::string mark; // empty for bytes
+    std::size_t unitSize = 1;
     bool bigEndian = false;
-    std::string oddByte; // UTF-16 only
+    std::string tail;
 };
 
 inline Text TextOf(std::string_view file) {
+    using namespace std::string_view_literals;
     Text text;
-    const auto byte = [&](std::size_t i) {
-        return static_cast<unsigned char>(file[i]);
-    };
-    if (file.size() >= 2 &&
-        ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
-        text.mark = file.substr(0, 2);
-        text.bigEndian = byte(0) == 0xFE;
-        std::size_t i = 2;
-        for (; i + 1 < file.size(); i += 2) {
-            const unsigned first = byte(i), second = byte(i + 1);
-            text.units +=
-                static_cast<char16_t>(text.bigEndian ? first << 8 | second : second << 8 | first);
+    for (const auto& [mark, unitSize, bigEndian] :
+         {std::tuple{"\xff\xfe\0\0"sv, 4, false}, std::tuple{"\0\0\xfe\xff"sv, 4, true},
+          std::tuple{"\xff\xfe"sv, 2, false}, std::tuple{"\xfe\xff"sv, 2, true}}) {
+        if (file.starts_with(mark)) {
+            text = {{}, std::string(mark), static_cast<std::size_t>(unitSize), bigEndian, {}};
+            break;
         }
-        text.oddByte = file.substr(i);
-        return text;
     }
-    for (std::size_t i = 0; i < file.size(); ++i) {
-        text.units += static_cast<char16_t>(byte(i));
+    std::size_t at = text.mark.size();
+    for (; at + text.unitSize <= file.size(); at += text.unitSize) {
+        char32_t unit = 0;
+        for (std::size_t k = 0; k < text.unitSize; ++k) {
+            const auto byte = static_cast<unsigned char>(file[at + k]);
+            const std::size_t place = text.bigEndian ? text.unitSize - 1 - k : k;
+            unit |= static_cast<char32_t>(byte) << 8 * place;
+        }
+        text.units += unit;
     }
+    text.tail = file.substr(at);
     return text;
 }
 
 inline std::string FileOf(const Text& text) {
     std::string file = text.mark;
-    for (const char16_t unit : text.units) {
-        if (text.mark.empty()) {
-            file += static_cast<char>(unit);
-        } else {
-            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-            file += text.bigEndian ? std::string{high, low} : std::string{low, high};
+    for (const char32_t unit : text.units) {
+        for (std::size_t k = 0; k < text.unitSize; ++k) {
+            const std::size_t place = text.bigEndian ? text.unitSize - 1 - k : k;
+            file += static_cast<char>(unit >> 8 * place & 0xFF);
         }
     }
-    return file + text.oddByte;
+    return file + text.tail;
 }
 
 enum class Style { CrLf, Lf, Cr };
 
 // The first CR or LF decides; no line break at all is CR LF.
-inline Style StyleOf(const std::u16string& units) {
+inline Style StyleOf(const std::u32string& units) {
     for (std::size_t i = 0; i < units.size(); ++i) {
         if (units[i] == lf) {
             return Style::Lf;
         }
         if (units[i] == cr) {
-            const std::u16string after = units.substr(i + 1, 2);
-            const bool crLf = after.starts_with(lf) || after == std::u16string{cr, lf};
+            const std::u32string after = units.substr(i + 1, 2);
+            const bool crLf = after.starts_with(lf) || after == std::u32string{cr, lf};
             return crLf ? Style::CrLf : Style::Cr;
         }
     }
     return Style::CrLf;
 }
 
-// Every line break (CR LF, a bare CR, a bare LF) as one CR LF.
-inline std::u16string TwinOf(const std::u16string& units) {
-    std::u16string twin;
+// Every line break as one CR LF: read from left to right, a line break is the
+// longest of CR CR LF, CR LF, CR and LF that stands there.
+inline std::u32string TwinOf(const std::u32string& units) {
+    std::u32string twin;
     for (std::size_t i = 0; i < units.size(); ++i) {
-        if (units[i] == cr && i + 1 < units.size() && units[i + 1] == lf) {
-            ++i;
+        if (units[i] == cr && units.substr(i + 1, 2) == std::u32string{cr, lf}) {
+            i += 2;
+        } else if (units[i] == cr && units.substr(i + 1, 1) == std::u32string{lf}) {
+            i += 1;
         }
         if (units[i] == cr || units[i] == lf) {
             twin += {cr, lf};
@@ -111,9 +116,12 @@ inline std::u16string TwinOf(const std::u16string& units) {
 }
 
 // Each CR LF of a twin's output as the file's own line break.
-inline std::u16string BackFromTwin(const std::u16string& twin, Style style) {
-    std::u16string units;
-    for (const char16_t unit : twin) {
+inline std::u32string BackFromTwin(const std::u32string& twin, Style style) {
+    if (style == Style::CrLf) {
+        return twin;
+    }
+    std::u32string units;
+    for (const char32_t unit : twin) {
         if (unit != (style == Style::Lf ? cr : lf)) {
             units += unit;
         }
@@ -122,9 +130,9 @@ inline std::u16string BackFromTwin(const std::u16string& twin, Style style) {
 }
 
 // The passes of the modes over CR LF text, counted.
-inline std::int64_t RunSteps(ConversionMode mode, const std::u16string& input,
-                             std::u16string& output) {
-    using Unit = std::optional<char16_t>; // empty: a read found no unit left
+inline std::int64_t RunSteps(ConversionMode mode, const std::u32string& input,
+                             std::u32string& output) {
+    using Unit = std::optional<char32_t>; // empty: a read found no unit left
 
     std::int64_t passes = 0;
     std::size_t position = 0;
@@ -214,18 +222,17 @@ inline std::int64_t RunSteps(ConversionMode mode, const std::u16string& input,
 
 } // namespace reference
 
-// A CR LF file (of bytes or UTF-16) runs the steps as it stands; an LF or CR
-// file runs them on its twin and gets its own line break back. The sink hears
-// the passes of a CR LF file of bytes, and the bytes of every other file.
+// Every file runs the steps on its twin and gets its own line break back. The
+// sink hears the passes of a CR LF file of bytes that is its own twin (every
+// line break a CR LF pair), and the bytes of every other file.
 inline FilterOutcome ReferenceFilter(ConversionMode mode, std::string_view input) {
     using namespace reference;
     Text text = TextOf(input);
     const Style style = StyleOf(text.units);
-    std::u16string output;
-    const std::int64_t passes =
-        RunSteps(mode, style == Style::CrLf ? text.units : TwinOf(text.units), output);
-    text.units = style == Style::CrLf ? output : BackFromTwin(output, style);
-
-    const bool countsPasses = text.mark.empty() && style == Style::CrLf;
+    const std::u32string twin = TwinOf(text.units);
+    std::u32string output;
+    const std::int64_t passes = RunSteps(mode, twin, output);
+    const bool countsPasses = text.mark.empty() && style == Style::CrLf && twin == text.units;
+    text.units = BackFromTwin(output, style);
     return {FileOf(text), countsPasses ? passes : static_cast<std::int64_t>(input.size()), false};
 }

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "conversion/wide_text.h"
+
+#include <bit>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+constexpr ByteOrder kHostOrder =
+    std::endian::native == std::endian::big ? ByteOrder::BigEndian : ByteOrder::LittleEndian;
+
+bool StartsWith(const unsigned char* bytes, std::size_t size,
+                std::initializer_list<unsigned char> mark) {
+    return size >= mark.size() && std::memcmp(bytes, mark.begin(), mark.size()) == 0;
+}
+
+// Where byte k of a unit in the order that is not the host's goes: the high
+// byte first on a little-endian host.
+template <class Unit> constexpr unsigned kSwappedShift(std::size_t k) {
+    return static_cast<unsigned>(
+        8 * (kHostOrder == ByteOrder::LittleEndian ? sizeof(Unit) - 1 - k : k));
+}
+
+} // namespace
+
+std::optional<WideText> WideTextOf(const unsigned char* bytes, std::size_t size) {
+    if (StartsWith(bytes, size, {0xFF, 0xFE, 0x00, 0x00})) {
+        return WideText{4, ByteOrder::LittleEndian};
+    }
+    if (StartsWith(bytes, size, {0x00, 0x00, 0xFE, 0xFF})) {
+        return WideText{4, ByteOrder::BigEndian};
+    }
+    if (StartsWith(bytes, size, {0xFF, 0xFE})) {
+        return WideText{2, ByteOrder::LittleEndian};
+    }
+    if (StartsWith(bytes, size, {0xFE, 0xFF})) {
+        return WideText{2, ByteOrder::BigEndian};
+    }
+    return std::nullopt;
+}
+
+// Units in the host's order are copied; the other order is put together by
+// shifts, which the compiler makes into vector byte swaps.
+template <class Unit>
+void DecodeUnits(const unsigned char* bytes, std::size_t count, ByteOrder order, Unit* units) {
+    if (order == kHostOrder) {
+        std::memcpy(units, bytes, count * sizeof(Unit));
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Unit unit = 0;
+        for (std::size_t k = 0; k < sizeof(Unit); ++k) {
+            unit |= static_cast<Unit>(Unit{bytes[sizeof(Unit) * i + k]} << kSwappedShift<Unit>(k));
+        }
+        units[i] = unit;
+    }
+}
+
+template <class Unit>
+void EncodeUnits(const Unit* units, std::size_t count, ByteOrder order, unsigned char* bytes) {
+    if (order == kHostOrder) {
+        std::memcpy(bytes, units, count * sizeof(Unit));
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t k = 0; k < sizeof(Unit); ++k) {
+            bytes[sizeof(Unit) * i + k] =
+                static_cast<unsigned char>(units[i] >> kSwappedShift<Unit>(k) & 0xFF);
+        }
+    }
+}
+
+template void DecodeUnits(const unsigned char*, std::size_t, ByteOrder, char16_t*);
+template void DecodeUnits(const unsigned char*, std::size_t, ByteOrder, char32_t*);
+template void EncodeUnits(const char16_t*, std::size_t, ByteOrder, unsigned char*);
+template void EncodeUnits(const char32_t*, std::size_t, ByteOrder, unsigned char*);
