@@ -155,6 +155,7 @@ TEST_F(RunFailureTest, ThrowingSinkLeavesTheOutputOfThePassesCompletedOnATwin) {
     for (const ConversionMode mode : kModes) {
         SCOPED_TRACE(static_cast<int>(mode));
         Write("a.txt", text);
+        std::filesystem::remove(PathOf("_a.txt")); // a new output, which keeps what was written
         ThrowingSink sink(3);
         {
             ByteInput input(PathOf("a.txt"));
