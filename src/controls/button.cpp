@@ -3,7 +3,6 @@
 
 #include "controls/arrow_navigation.h"
 #include "controls/form.h"
-#include "controls/notify_event.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -16,7 +15,6 @@ TButton::TButton(TForm& owner)
     setFocusPolicy(Qt::StrongFocus);
     setAutoDefault(false);
     owner.RegisterControl(*this, &OnEnter);
-    connect(this, &QPushButton::clicked, this, &TButton::Clicked);
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
@@ -34,8 +32,4 @@ void TButton::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QPushButton::mousePressEvent(event);
-}
-
-void TButton::Clicked() {
-    DispatchEvent(OnClick);
 }

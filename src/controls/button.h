@@ -16,7 +16,6 @@ public:
     explicit TButton(TForm& owner);
 
     TNotifyEvent OnEnter;
-    TNotifyEvent OnClick;
 
     void SetCaption(const QString& caption) { setText(caption); }
     QString Caption() const { return text(); }
@@ -26,7 +25,5 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void Clicked();
-
     TForm& owner_;
 };

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/radio_button.h"
 
-#include "controls/accessibility.h"
 #include "controls/arrow_navigation.h"
 #include "controls/form.h"
-#include "controls/notify_event.h"
 #include "controls/radio_group.h"
 
 #include <QKeyEvent>
@@ -13,12 +11,10 @@ TRadioButton::TRadioButton(TForm& owner)
     : TControl(owner.Canvas())
     , owner_(owner) {
     setAutoExclusive(true);
-    InstallAccessibleInterfaces();
     RadioGroup::On(*owner.Canvas()).addButton(this);
     UpdateTabStop(false);
     owner.RegisterControl(*this, &OnEnter);
     connect(this, &QRadioButton::toggled, this, &TRadioButton::UpdateTabStop);
-    connect(this, &QRadioButton::clicked, this, &TRadioButton::Clicked);
 }
 
 RadioGroup& TRadioButton::Group() const {
@@ -34,8 +30,4 @@ void TRadioButton::keyPressEvent(QKeyEvent* event) {
 
 void TRadioButton::UpdateTabStop(bool checked) {
     setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-void TRadioButton::Clicked() {
-    DispatchEvent(OnClick);
 }

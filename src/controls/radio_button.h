@@ -18,7 +18,6 @@ public:
     explicit TRadioButton(TForm& owner);
 
     TNotifyEvent OnEnter;
-    TNotifyEvent OnClick;
 
     void SetCaption(const QString& caption) { setText(caption); }
     QString Caption() const { return text(); }
@@ -32,7 +31,6 @@ protected:
 
 private:
     void UpdateTabStop(bool checked);
-    void Clicked();
 
     TForm& owner_;
 };
