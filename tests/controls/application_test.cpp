@@ -72,14 +72,14 @@ void TestApplication::errorTextGetsPeriod() {
 
 void TestApplication::titleOfThisExecutable() {
     RecordingApplication application;
-    QCOMPARE(application.Title(), QStringLiteral("test_application"));
+    QCOMPARE(application.Title(), QStringLiteral("application_test"));
 }
 
 void TestApplication::formsShowTitleAsIconName() {
     RecordingApplication application;
     TForm* form = application.CreateForm<TForm>();
     form->SetCaption(QStringLiteral("Caption of its own"));
-    QCOMPARE(form->windowIconText(), QStringLiteral("test_application"));
+    QCOMPARE(form->windowIconText(), QStringLiteral("application_test"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Caption of its own"));
 }
 
@@ -109,7 +109,7 @@ void TestApplication::failureOfHandlerReachesErrorBox() {
     });
     QVERIFY(!laterStepDone);
     QCOMPARE(application.boxes.size(), std::size_t{1});
-    QCOMPARE(application.boxes[0].caption, QStringLiteral("test_application"));
+    QCOMPARE(application.boxes[0].caption, QStringLiteral("application_test"));
     QCOMPARE(application.boxes[0].text, text);
 }
 
@@ -181,7 +181,7 @@ void TestApplication::errorBoxIsModalWithErrorIconAndOneButton() {
     });
     DispatchEvent([] { throw EInOutError(5, "File access denied"); });
     QVERIFY(sawBox);
-    QCOMPARE(caption, QStringLiteral("test_application"));
+    QCOMPARE(caption, QStringLiteral("application_test"));
     QCOMPARE(text, QStringLiteral("File access denied."));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, qsizetype{1});
@@ -189,4 +189,4 @@ void TestApplication::errorBoxIsModalWithErrorIconAndOneButton() {
 }
 
 QTEST_MAIN(TestApplication)
-#include "test_application.moc"
+#include "application_test.moc"

@@ -385,7 +385,7 @@ void TestBackgroundRun::boxOpenedFromTheJobTakesInput() {
         },
         kTick, [] {});
     QCOMPARE(chosen, yes);
-    QCOMPARE(caption, QStringLiteral("test_background_run"));
+    QCOMPARE(caption, QStringLiteral("background_run_test"));
 }
 
 void TestBackgroundRun::runsDoNotNest() {
@@ -396,4 +396,4 @@ void TestBackgroundRun::runsDoNotNest() {
 }
 
 QTEST_MAIN(TestBackgroundRun)
-#include "test_background_run.moc"
+#include "background_run_test.moc"

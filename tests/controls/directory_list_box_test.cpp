@@ -246,4 +246,4 @@ void TestDirectoryListBox::startsInLegacyNamedDirectory() {
 }
 
 QTEST_MAIN(TestDirectoryListBox)
-#include "test_directory_list_box.moc"
+#include "directory_list_box_test.moc"

@@ -377,4 +377,4 @@ void TestFileListBox::selectionGivesBackTheNameBytes() {
 }
 
 QTEST_MAIN(TestFileListBox)
-#include "test_file_list_box.moc"
+#include "file_list_box_test.moc"

@@ -187,4 +187,4 @@ void TestFocus::enterKnowsWhereTheFocusCameFrom() {
 }
 
 QTEST_MAIN(TestFocus)
-#include "test_focus.moc"
+#include "focus_test.moc"

@@ -96,4 +96,4 @@ int main(int argc, char* argv[]) {
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "test_inaccessible_directory.moc"
+#include "inaccessible_directory_test.moc"

@@ -89,4 +89,4 @@ void TestMessageBox::showsNamesAsTheyAre() {
 }
 
 QTEST_MAIN(TestMessageBox)
-#include "test_message_box.moc"
+#include "message_box_test.moc"

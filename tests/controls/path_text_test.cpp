@@ -98,4 +98,4 @@ void TestPathText::shownTextMarksEachUndecodableByte() {
 }
 
 QTEST_APPLESS_MAIN(TestPathText)
-#include "test_path_text.moc"
+#include "path_text_test.moc"

@@ -112,4 +112,4 @@ void TestProgressBar::takesNoFocusByClick() {
 }
 
 QTEST_MAIN(TestProgressBar)
-#include "test_progress_bar.moc"
+#include "progress_bar_test.moc"

@@ -54,4 +54,4 @@ void TestScreenPlacement::placesOnScreen() {
 }
 
 QTEST_APPLESS_MAIN(TestScreenPlacement)
-#include "test_screen_placement.moc"
+#include "screen_placement_test.moc"

@@ -82,4 +82,4 @@ void TestSmallScreen::focusedControlScrollsIntoView() {
 }
 
 QTEST_MAIN(TestSmallScreen)
-#include "test_small_screen.moc"
+#include "small_screen_test.moc"

@@ -170,4 +170,4 @@ void TestTabOrder::editsAndListsKeepTheirArrows() {
 }
 
 QTEST_MAIN(TestTabOrder)
-#include "test_tab_order.moc"
+#include "tab_order_test.moc"

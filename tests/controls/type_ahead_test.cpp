@@ -66,4 +66,4 @@ void TestTypeAhead::buildsPrefix() {
 }
 
 QTEST_MAIN(TestTypeAhead)
-#include "test_type_ahead.moc"
+#include "type_ahead_test.moc"

@@ -204,7 +204,7 @@ void TestConversionScenarios::tabTwiceAtStartFailsWithFileNotFound() {
     PressKey(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form.Button1);
     QCOMPARE(f_->BoxTexts(), QStringList{QStringLiteral("File not found.")});
-    QCOMPARE(f_->application->boxes[0].caption, QStringLiteral("test_conversion_scenarios"));
+    QCOMPARE(f_->application->boxes[0].caption, QStringLiteral("conversion_scenarios_test"));
     QVERIFY(!f_->Exists(QStringLiteral("_")));
     QCOMPARE(QDir(f_->tree->Root()).entryList(QDir::Files), QStringList{});
     QCOMPARE(form.Edit2->Text(), QStringLiteral("_"));
@@ -265,4 +265,4 @@ void TestConversionScenarios::selectionAtRootDoublesSeparator() {
 }
 
 QTEST_MAIN(TestConversionScenarios)
-#include "test_conversion_scenarios.moc"
+#include "conversion_scenarios_test.moc"

@@ -69,7 +69,7 @@ void TestDefaultOutputQuestion::cleanup() {
 void TestDefaultOutputQuestion::AnswerQuestion(const QString& answer) {
     WhenBoxOpens(this, [this, answer](QMessageBox* box) {
         questions_ << box->text();
-        QCOMPARE(box->windowTitle(), QStringLiteral("test_default_output_question"));
+        QCOMPARE(box->windowTitle(), QStringLiteral("default_output_question_test"));
         QCOMPARE(box->icon(), QMessageBox::Question);
         QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
@@ -232,4 +232,4 @@ void TestDefaultOutputQuestion::inputNamedOneTxtIsRefusedWithoutQuestion() {
 }
 
 QTEST_MAIN(TestDefaultOutputQuestion)
-#include "test_default_output_question.moc"
+#include "default_output_question_test.moc"

@@ -111,7 +111,7 @@ void TestFailureScenarios::closingRealErrorBoxStartsNoConversion() {
     });
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     QCOMPARE(text, expected);
-    QCOMPARE(caption, QStringLiteral("test_failure_scenarios"));
+    QCOMPARE(caption, QStringLiteral("failure_scenarios_test"));
     QVERIFY(QTest::qWaitForWindowActive(form));
     QTRY_COMPARE(QApplication::focusWidget(), form->Button1);
     QTest::qWait(50);
@@ -120,4 +120,4 @@ void TestFailureScenarios::closingRealErrorBoxStartsNoConversion() {
 }
 
 QTEST_MAIN(TestFailureScenarios)
-#include "test_failure_scenarios.moc"
+#include "failure_scenarios_test.moc"

@@ -148,4 +148,4 @@ void TestFailureText::missingInputIsNamed() {
 }
 
 QTEST_MAIN(TestFailureText)
-#include "test_failure_text.moc"
+#include "failure_text_test.moc"

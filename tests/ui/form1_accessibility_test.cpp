@@ -296,4 +296,4 @@ void TestForm1Accessibility::failedRunAnnouncesNothing() {
 }
 
 QTEST_MAIN(TestForm1Accessibility)
-#include "test_form1_accessibility.moc"
+#include "form1_accessibility_test.moc"

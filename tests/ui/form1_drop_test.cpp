@@ -253,4 +253,4 @@ void TestForm1Drop::vanishedFileIsReported() {
 }
 
 QTEST_MAIN(TestForm1Drop)
-#include "test_form1_drop.moc"
+#include "form1_drop_test.moc"

@@ -89,4 +89,4 @@ void TestForm1FocusVisible::focusedListEntryStandsOut() {
 }
 
 QTEST_MAIN(TestForm1FocusVisible)
-#include "test_form1_focus_visible.moc"
+#include "form1_focus_visible_test.moc"

@@ -79,4 +79,4 @@ int main(int argc, char* argv[]) {
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "test_form1_inaccessible_directory.moc"
+#include "form1_inaccessible_directory_test.moc"

@@ -216,4 +216,4 @@ void TestForm1Layout::scrollBarsOnlyWhenSmaller() {
 }
 
 QTEST_MAIN(TestForm1Layout)
-#include "test_form1_layout.moc"
+#include "form1_layout_test.moc"

@@ -121,4 +121,4 @@ void TestForm1Palette::paletteChangedWhileRunning() {
 }
 
 QTEST_MAIN(TestForm1Palette)
-#include "test_form1_palette.moc"
+#include "form1_palette_test.moc"

@@ -158,4 +158,4 @@ void TestForm1RunPaths::namesInOtherEncodingsShownAsListed() {
 }
 
 QTEST_MAIN(TestForm1RunPaths)
-#include "test_form1_run_paths.moc"
+#include "form1_run_paths_test.moc"

@@ -164,4 +164,4 @@ void TestLegacyNames::listsOfferOnlyWhatCanBeUsed() {
 }
 
 QTEST_MAIN(TestLegacyNames)
-#include "test_legacy_names.moc"
+#include "legacy_names_test.moc"

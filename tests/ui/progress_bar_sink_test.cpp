@@ -206,4 +206,4 @@ void TestProgressBarSink::repaintsAtMostEveryInterval() {
 }
 
 QTEST_MAIN(TestProgressBarSink)
-#include "test_progress_bar_sink.moc"
+#include "progress_bar_sink_test.moc"

@@ -279,4 +279,4 @@ void TestReplaceQuestion::asksUnlessTheUserChoseTheName() {
 }
 
 QTEST_MAIN(TestReplaceQuestion)
-#include "test_replace_question.moc"
+#include "replace_question_test.moc"

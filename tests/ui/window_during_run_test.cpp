@@ -149,4 +149,4 @@ void TestWindowDuringRun::closeRequestDuringTheRunClosesOnceTheOutputIsComplete(
 }
 
 QTEST_MAIN(TestWindowDuringRun)
-#include "test_window_during_run.moc"
+#include "window_during_run_test.moc"
