@@ -23,6 +23,7 @@ private slots:
     void failureOfHandlerReachesErrorBox_data();
     void failureOfHandlerReachesErrorBox();
     void handlerWithoutFailureShowsNoBox();
+    void failuresGoWhereTheApplicationRegisteredItsHandler();
     void programMaySayMoreOfAFailure_data();
     void programMaySayMoreOfAFailure();
     void errorBoxIsModalWithErrorIconAndOneButton();
@@ -120,6 +121,23 @@ void TestApplication::handlerWithoutFailureShowsNoBox() {
     DispatchEvent(TNotifyEvent{});
     QCOMPARE(runs, 1);
     QVERIFY(application.boxes.empty());
+}
+
+void TestApplication::failuresGoWhereTheApplicationRegisteredItsHandler() {
+    std::vector<std::exception_ptr> seen;
+    SetEventFailureHandler([&seen](std::exception_ptr failure) { seen.push_back(failure); });
+    DispatchEvent([] { throw EInOutError(2, "File not found"); });
+    QCOMPARE(seen.size(), std::size_t{1});
+    {
+        // The application takes the failures while it lives ...
+        RecordingApplication application;
+        DispatchEvent([] { throw EInOutError(2, "File not found"); });
+        QCOMPARE(application.boxes.size(), std::size_t{1});
+        QCOMPARE(seen.size(), std::size_t{1});
+    }
+    // ... and hands none to anyone once it is gone: standard error tells of them.
+    DispatchEvent([] { throw EInOutError(2, "File not found"); });
+    QCOMPARE(seen.size(), std::size_t{1});
 }
 
 void TestApplication::programMaySayMoreOfAFailure_data() {

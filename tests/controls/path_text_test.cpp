@@ -2,7 +2,10 @@
 // Names carried between bytes and Qt's text: UTF-8 as characters, every other
 // byte kept, so that a name in a legacy encoding comes back byte for byte.
 #include "controls/path_text.h"
+#include "conversion/in_out_error.h"
+#include "support/temporary_tree.h"
 
+#include <QFile>
 #include <QTest>
 #include <random>
 
@@ -17,6 +20,8 @@ private slots:
     void editedTextKeepsTheBytesOfWhatItKeeps();
     void shownTextMarksEachUndecodableByte_data();
     void shownTextMarksEachUndecodableByte();
+    void tellsADirectoryFromAFile_data();
+    void tellsADirectoryFromAFile();
 };
 
 void TestPathText::decodes_data() {
@@ -95,6 +100,45 @@ void TestPathText::shownTextMarksEachUndecodableByte() {
     QCOMPARE(ShownText(DecodeName(bytes)), shown);
     // Valid text for Qt's text functions: its UTF-8 comes back unchanged.
     QCOMPARE(QString::fromUtf8(shown.toUtf8()), shown);
+}
+
+void TestPathText::tellsADirectoryFromAFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("isDirectory"); // 1 or 0, or the code of the failure raised
+    QTest::newRow("directory") << QStringLiteral("dir") << 1;
+    QTest::newRow("link to a directory") << QStringLiteral("to-dir") << 1;
+    QTest::newRow("file") << QStringLiteral("a.txt") << 0;
+    QTest::newRow("link to a file") << QStringLiteral("to-file") << 0;
+    QTest::newRow("nothing there") << QStringLiteral("missing.txt") << io_code::FileNotFound;
+    QTest::newRow("a link to nothing") << QStringLiteral("dangling") << io_code::FileNotFound;
+    QTest::newRow("under a missing directory")
+        << QStringLiteral("gone/a.txt") << io_code::PathNotFound;
+    QTest::newRow("a directory named in another encoding") << DecodeName("caf\xe9") << 1;
+}
+
+void TestPathText::tellsADirectoryFromAFile() {
+    QFETCH(QString, name);
+    QFETCH(int, isDirectory);
+    const TemporaryTree tree;
+    QVERIFY(tree.IsValid());
+    tree.MakeDirectory(QStringLiteral("dir"));
+    tree.MakeFile(QStringLiteral("a.txt"));
+    QVERIFY(QFile::link(tree.Path(QStringLiteral("dir")), tree.Path(QStringLiteral("to-dir"))));
+    QVERIFY(QFile::link(tree.Path(QStringLiteral("a.txt")), tree.Path(QStringLiteral("to-file"))));
+    QVERIFY(QFile::link(tree.Path(QStringLiteral("missing.txt")),
+                        tree.Path(QStringLiteral("dangling"))));
+    QVERIFY(tree.MakeDirectoryBytes("caf\xe9"));
+    const QString path = ChildPath(tree.Root(), name);
+    if (isDirectory > 1) {
+        try {
+            IsDirectoryPath(path);
+            QFAIL("no failure");
+        } catch (const EInOutError& error) {
+            QCOMPARE(error.ErrorCode(), isDirectory);
+        }
+        return;
+    }
+    QCOMPARE(IsDirectoryPath(path), isDirectory == 1);
 }
 
 QTEST_APPLESS_MAIN(TestPathText)

@@ -21,6 +21,7 @@ private slots:
     void cleanup();
     void shownRunPath_data();
     void shownRunPath();
+    void runPathKeepsTheBytesOfItsNames();
     void fieldsFollowEveryChange();
     void namesInOtherEncodingsShownAsListed_data();
     void namesInOtherEncodingsShownAsListed();
@@ -97,6 +98,17 @@ void TestForm1RunPaths::shownRunPath() {
     QFETCH(QString, current);
     QFETCH(QString, shown);
     QCOMPARE(ShownRunPath(prefix, name, current), shown);
+}
+
+void TestForm1RunPaths::runPathKeepsTheBytesOfItsNames() {
+    const std::string prefix = "/" + kCp1251Directory + "/";
+    const QString path = RunPath(prefix, DecodeName(kLatin1File), QStringLiteral("/x"));
+    QCOMPARE(EncodeName(path), prefix + kLatin1File);
+    QCOMPARE(ShownText(path), ShownRunPath(prefix, DecodeName(kLatin1File), QStringLiteral("/x")));
+    // Relative, it resolves against the current directory, which keeps its bytes too.
+    const QString current = DecodeName("/" + kCp1251Directory);
+    QCOMPARE(EncodeName(RunPath(std::string(), DecodeName(kLatin1File), current)),
+             "/" + kCp1251Directory + "/" + kLatin1File);
 }
 
 void TestForm1RunPaths::fieldsFollowEveryChange() {
