@@ -2,23 +2,20 @@
 #include "controls/button.h"
 
 #include "controls/arrow_navigation.h"
-#include "controls/form.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 TButton::TButton(TForm& owner)
-    : TControl(owner.Canvas())
-    , owner_(owner) {
+    : TCaptionedControl(owner) {
     // Click focus is given at the press, before the button sees it.
     setFocusPolicy(Qt::StrongFocus);
     setAutoDefault(false);
-    owner.RegisterControl(*this, &OnEnter);
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
-    if (!MoveFocusByArrow(owner_, *this, *event)) {
+    if (!MoveFocusByArrow(Owner(), *this, *event)) {
         QPushButton::keyPressEvent(event);
     }
 }

@@ -2,18 +2,15 @@
 #include "controls/radio_button.h"
 
 #include "controls/arrow_navigation.h"
-#include "controls/form.h"
 #include "controls/radio_group.h"
 
 #include <QKeyEvent>
 
 TRadioButton::TRadioButton(TForm& owner)
-    : TControl(owner.Canvas())
-    , owner_(owner) {
+    : TCaptionedControl(owner) {
     setAutoExclusive(true);
     RadioGroup::On(*owner.Canvas()).addButton(this);
     UpdateTabStop(false);
-    owner.RegisterControl(*this, &OnEnter);
     connect(this, &QRadioButton::toggled, this, &TRadioButton::UpdateTabStop);
 }
 
@@ -23,7 +20,7 @@ RadioGroup& TRadioButton::Group() const {
 
 void TRadioButton::keyPressEvent(QKeyEvent* event) {
     // Qt's own arrow handling would walk the group; the form's tab order rules here.
-    if (!MoveFocusByArrow(owner_, *this, *event)) {
+    if (!MoveFocusByArrow(Owner(), *this, *event)) {
         QRadioButton::keyPressEvent(event);
     }
 }
