@@ -6,11 +6,10 @@
 #include "support/recording_application.h"
 #include "support/sample_form.h"
 #include "support/temporary_tree.h"
-#include "support/unprivileged.h"
+#include "support/unprivileged_qt_test.h"
 
 #include <QFile>
 #include <QTest>
-#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,14 +85,7 @@ void TestInaccessibleDirectory::fileListCannotApplyIt() {
 }
 
 int main(int argc, char* argv[]) {
-    // Root enters every directory; become nobody before anything else runs.
-    if (!BecomeUnprivileged()) {
-        std::perror("setuid nobody");
-        return 1;
-    }
-    QApplication application(argc, argv);
-    TestInaccessibleDirectory test;
-    return QTest::qExec(&test, argc, argv);
+    return RunUnprivilegedQtTest<TestInaccessibleDirectory>(argc, argv);
 }
 
 #include "inaccessible_directory_test.moc"

@@ -3,10 +3,9 @@
 // read. Runs as an unprivileged user (root may enter and read anything).
 #include "controls/path_text.h"
 #include "support/form1_fixture.h"
-#include "support/unprivileged.h"
+#include "support/unprivileged_qt_test.h"
 
 #include <QTest>
-#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,14 +68,7 @@ void TestForm1InaccessibleDirectory::unreadableInputShowsAccessDenied() {
 }
 
 int main(int argc, char* argv[]) {
-    // Root enters and reads everything; become nobody before anything else runs.
-    if (!BecomeUnprivileged()) {
-        std::perror("setuid nobody");
-        return 1;
-    }
-    QApplication application(argc, argv);
-    TestForm1InaccessibleDirectory test;
-    return QTest::qExec(&test, argc, argv);
+    return RunUnprivilegedQtTest<TestForm1InaccessibleDirectory>(argc, argv);
 }
 
 #include "form1_inaccessible_directory_test.moc"

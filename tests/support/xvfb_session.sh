@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Shared by the end-to-end tests: a private X server, the program on it, and
-# screenshots. Source it; call start_session <program> <working directory>.
+# Shared by the end-to-end tests: a private X server, the program on it, the
+# clicks and keys a person would give it, and screenshots. Source it; then either
+# begin_session <directory for screenshots>, or set a trap of your own that calls
+# end_session and call start_xvfb; then start_program or open_window.
 set -euo pipefail
 
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 APP_PID=""
 SESSION_DIR=""
@@ -17,6 +19,14 @@ end_session() {
 fail() {
     echo "FAIL: $*" >&2
     exit 1
+}
+
+# The start that most tests share: everything ended on exit, the directory for
+# screenshots made, and Xvfb up with the default screen.
+begin_session() {
+    trap end_session EXIT
+    mkdir -p "$1"
+    start_xvfb
 }
 
 # Starts Xvfb on a display it picks itself (so parallel runs never collide),
@@ -52,6 +62,12 @@ start_program() {
         xdotool search --name . getwindowname %@ >&2 2>/dev/null || true
         fail "the window did not appear"
     }
+}
+
+# start_program, then the window gets the keyboard.
+open_window() {
+    start_program "$@"
+    xdotool windowfocus --sync "$WINDOW"
 }
 
 # Prints the id of the first visible window whose name matches <regex>; waits up to 30 s (a
@@ -94,6 +110,25 @@ double_click_at() {
 
 # The y of entry <index> (from 0) of the directory list, in the window.
 directory_entry_y() { echo $((8 + 2 + 16 * $1 + 8)); }
+
+# Opens the first subdirectory of <directory>, the one the directory list shows, by a
+# double-click: the list holds /, each directory down to <directory>, then its subdirectories.
+open_first_subdirectory() {
+    local depth
+    depth=$(echo "$1" | tr -cd '/' | wc -c)
+    double_click_at 60 "$(directory_entry_y $((depth + 1)))"
+}
+
+# Closes the error box <window id> with Enter, as a person would, and waits until it is gone.
+close_error_box() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    xdotool key Return
+    for _ in $(seq 1 50); do
+        xdotool search --onlyvisible --name '^morvanex$' >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "the error box stayed open"
+}
 
 # Waits up to five seconds for <file> to exist.
 wait_for_file() {
