@@ -8,10 +8,18 @@ FUZZ_SECONDS ?= 60
 BENCH_MIB    ?= 512
 JOBS         ?= $(shell nproc)
 CMAKE_FLAGS  ?=
+# The preset of configure, build, test, run and bench: dev, or ci, which CI uses (as dev, with
+# compiler warnings as errors, in its own directory).
+PRESET       ?= dev
 # The build directories, as the presets name them.
-BUILD_DIR    := build
+BUILD_DIR_dev := build
+BUILD_DIR_ci  := build-ci
+BUILD_DIR    := $(BUILD_DIR_$(PRESET))
 FUZZ_DIR     := build-fuzz
 SAN_DIR      := build-sanitize
+ifeq ($(BUILD_DIR),)
+$(error PRESET=$(PRESET): dev or ci)
+endif
 
 .PHONY: all deps configure build test test-sanitize run bench fuzz package format clean
 
@@ -21,13 +29,13 @@ deps:
 	@./scripts/install-deps
 
 configure: deps
-	cmake --preset dev $(CMAKE_FLAGS)
+	cmake --preset $(PRESET) $(CMAKE_FLAGS)
 
 build: configure
-	cmake --build --preset dev -j $(JOBS)
+	cmake --build --preset $(PRESET) -j $(JOBS)
 
 test: build
-	ctest --preset dev -j $(JOBS)
+	ctest --preset $(PRESET) -j $(JOBS)
 
 # The core's unit tests and the window's offscreen tests once more, under AddressSanitizer and
 # UndefinedBehaviorSanitizer (leak checking for the core only; see the test presets).
@@ -52,7 +60,7 @@ fuzz: deps
 	$(FUZZ_DIR)/fuzz/filter-fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(FUZZ_DIR)/corpus
 
 package: build
-	cpack --preset dev
+	cpack --preset $(PRESET)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

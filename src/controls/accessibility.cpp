@@ -73,13 +73,28 @@ private:
     }
 };
 
-// The group itself: no widget of its own, its place the union of its buttons.
-class RadioGroupInterface : public QAccessibleObject {
+// An object without a widget of its own that belongs to a surface: its parent,
+// in whose window it lies.
+template <class Object> class SurfaceObjectInterface : public QAccessibleObject {
 public:
-    explicit RadioGroupInterface(RadioGroup* group)
-        : QAccessibleObject(group) {}
+    explicit SurfaceObjectInterface(Object* object)
+        : QAccessibleObject(object) {}
 
-    QAccessibleInterface* parent() const override { return InterfaceOf(Group()->parent()); }
+    QAccessibleInterface* parent() const override { return InterfaceOf(Owned()->parent()); }
+    QWindow* window() const override {
+        QAccessibleInterface* surface = parent();
+        return surface == nullptr ? nullptr : surface->window();
+    }
+
+protected:
+    Object* Owned() const { return static_cast<Object*>(object()); }
+};
+
+// The group itself: no widget of its own, its place the union of its buttons.
+class RadioGroupInterface : public SurfaceObjectInterface<RadioGroup> {
+public:
+    using SurfaceObjectInterface::SurfaceObjectInterface;
+
     int childCount() const override { return static_cast<int>(Group()->buttons().size()); }
     QAccessibleInterface* child(int index) const override {
         const QList<QAbstractButton*> buttons = Group()->buttons();
@@ -120,24 +135,17 @@ public:
         }
         return united;
     }
-    QWindow* window() const override {
-        const QList<QAbstractButton*> buttons = Group()->buttons();
-        QAccessibleInterface* first = buttons.isEmpty() ? nullptr : InterfaceOf(buttons.first());
-        return first == nullptr ? nullptr : first->window();
-    }
 
 private:
-    RadioGroup* Group() const { return static_cast<RadioGroup*>(object()); }
+    RadioGroup* Group() const { return Owned(); }
 };
 
 // The surface's announcement: a notification named by what it says, with no
 // place on the screen, in view only once it has said something.
-class AnnouncementInterface : public QAccessibleObject {
+class AnnouncementInterface : public SurfaceObjectInterface<Announcement> {
 public:
-    explicit AnnouncementInterface(Announcement* announcement)
-        : QAccessibleObject(announcement) {}
+    using SurfaceObjectInterface::SurfaceObjectInterface;
 
-    QAccessibleInterface* parent() const override { return InterfaceOf(Notice()->parent()); }
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
@@ -151,13 +159,9 @@ public:
         return state;
     }
     QRect rect() const override { return {}; }
-    QWindow* window() const override {
-        QAccessibleInterface* surface = parent();
-        return surface == nullptr ? nullptr : surface->window();
-    }
 
 private:
-    Announcement* Notice() const { return static_cast<Announcement*>(object()); }
+    Announcement* Notice() const { return Owned(); }
 };
 
 // A radio button as Qt presents one (name, checked state, toggle action), but

@@ -6,5 +6,6 @@
 // notification that nothing on the screen shows.
 #pragma once
 
-// Adds our interfaces to Qt's; calling it again changes nothing.
+// Adds our interfaces to Qt's; TApplication calls it before it makes a form.
+// Calling it again changes nothing.
 void InstallAccessibleInterfaces();

@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/announcement.h"
 
-#include "controls/accessibility.h"
-
 #include <QAccessible>
 #include <QWidget>
 
 Announcement::Announcement(QWidget& surface)
-    : QObject(&surface) {
-    InstallAccessibleInterfaces();
-}
+    : QObject(&surface) {}
 
 void Announcement::Announce(const QString& text) {
     if (showing_) {

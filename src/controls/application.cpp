@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/application.h"
 
+#include "controls/accessibility.h"
 #include "controls/message_box.h"
+#include "controls/notify_event.h"
 #include "controls/path_text.h"
 
 #include <QApplication>
@@ -54,10 +56,15 @@ std::string ErrorBoxText(std::string message) {
 TApplication::TApplication()
     : title_(ApplicationTitleFromExeName(QCoreApplication::applicationFilePath())) {
     instance = this;
+    // Before any form is made, so that assistive technology meets every control
+    // through our interfaces.
+    InstallAccessibleInterfaces();
+    SetEventFailureHandler([this](std::exception_ptr failure) { HandleException(failure); });
 }
 
 TApplication::~TApplication() {
     forms_.clear();
+    SetEventFailureHandler({});
     instance = nullptr;
 }
 

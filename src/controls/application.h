@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: its title, its forms, the message loop, and the
-// top-level handler that shows every failure leaving an event handler.
+// top-level handler that shows every failure leaving an event handler (it
+// registers itself with the dispatch of notify_event.h). It installs the
+// control layer's accessible interfaces, once, before its first form.
 #pragma once
 
 #include "controls/form.h"
@@ -24,7 +26,8 @@ std::string ErrorBoxText(std::string message);
 
 class TApplication {
 public:
-    // Needs a QApplication. The title comes from the running executable's file name.
+    // Needs a QApplication. The title comes from the running executable's file
+    // name. One lives at a time; it receives the failures of every event handler.
     TApplication();
     virtual ~TApplication();
     TApplication(const TApplication&) = delete;

@@ -2,9 +2,9 @@
 #include "controls/arrow_navigation.h"
 
 #include "controls/form.h"
-#include "controls/radio_button.h"
 
 #include <QKeyEvent>
+#include <QRadioButton>
 
 bool MoveFocusByArrow(TForm& form, QWidget& from, QKeyEvent& event) {
     if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
@@ -30,8 +30,8 @@ bool MoveFocusByArrow(TForm& form, QWidget& from, QKeyEvent& event) {
     }
     next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     // An arrow that lands on a radio button turns it on, as in any radio group.
-    if (auto* radio = qobject_cast<TRadioButton*>(next); radio != nullptr && radio->hasFocus()) {
-        radio->SetChecked(true);
+    if (auto* radio = qobject_cast<QRadioButton*>(next); radio != nullptr && radio->hasFocus()) {
+        radio->setChecked(true);
     }
     return true;
 }

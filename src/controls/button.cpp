@@ -2,25 +2,20 @@
 #include "controls/button.h"
 
 #include "controls/arrow_navigation.h"
-#include "controls/form.h"
-#include "controls/notify_event.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 TButton::TButton(TForm& owner)
-    : TControl(owner.Canvas())
-    , owner_(owner) {
+    : TCaptionedControl(owner) {
     // Click focus is given at the press, before the button sees it.
     setFocusPolicy(Qt::StrongFocus);
     setAutoDefault(false);
-    owner.RegisterControl(*this, &OnEnter);
-    connect(this, &QPushButton::clicked, this, &TButton::Clicked);
 }
 
 void TButton::keyPressEvent(QKeyEvent* event) {
-    if (!MoveFocusByArrow(owner_, *this, *event)) {
+    if (!MoveFocusByArrow(Owner(), *this, *event)) {
         QPushButton::keyPressEvent(event);
     }
 }
@@ -34,8 +29,4 @@ void TButton::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QPushButton::mousePressEvent(event);
-}
-
-void TButton::Clicked() {
-    DispatchEvent(OnClick);
 }

@@ -4,29 +4,16 @@
 #pragma once
 
 #include "controls/control.h"
-#include "controls/notify_event.h"
+#include "controls/focus_control.h"
 
 #include <QPushButton>
 
-class TForm;
-
-class TButton : public TControl<QPushButton> {
+class TButton : public TCaptionedControl<TFocusControl<QPushButton>> {
     Q_OBJECT
 public:
     explicit TButton(TForm& owner);
 
-    TNotifyEvent OnEnter;
-    TNotifyEvent OnClick;
-
-    void SetCaption(const QString& caption) { setText(caption); }
-    QString Caption() const { return text(); }
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    void Clicked();
-
-    TForm& owner_;
 };

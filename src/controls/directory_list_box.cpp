@@ -19,8 +19,7 @@ constexpr int kPathRole = Qt::UserRole;
 } // namespace
 
 TDirectoryListBox::TDirectoryListBox(TForm& owner)
-    : TListBox(owner)
-    , directory_(CurrentDirectory()) {
+    : TListBox(owner) {
     Rebuild();
 }
 
@@ -35,11 +34,11 @@ void TDirectoryListBox::OpenEntry(int row) {
 
 void TDirectoryListBox::OpenDirectory(const QString& requested) {
     const QString path = QDir::cleanPath(requested);
-    if (path.isEmpty() || path == directory_) {
+    if (path.isEmpty() || path == Directory()) {
         return;
     }
     ChangeCurrentDirectory(path);
-    directory_ = path;
+    SetDirectory(path);
     Rebuild();
     // A screen reader announces the entry now highlighted: the opened directory.
     QAccessibleEvent selection(this, QAccessible::Selection);
@@ -76,8 +75,8 @@ void TDirectoryListBox::Activated(QListWidgetItem* entry) {
 
 void TDirectoryListBox::Rebuild() {
     clear();
-    setAccessibleDescription(ShownText(directory_));
-    const QStringList parts = directory_.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QString& directory = Directory();
+    const QStringList parts = directory.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString path = QStringLiteral("/");
     AddEntry(path, path, 0, true);
     int depth = 1;
@@ -86,8 +85,8 @@ void TDirectoryListBox::Rebuild() {
         AddEntry(path, part, depth++, true);
     }
     setCurrentRow(count() - 1);
-    for (const QString& name : ListEntryNames(directory_, EntryKind::Directory)) {
-        AddEntry(ChildPath(directory_, name), name, depth, false);
+    for (const QString& name : ListEntryNames(directory, EntryKind::Directory)) {
+        AddEntry(ChildPath(directory, name), name, depth, false);
     }
 }
 

@@ -23,8 +23,6 @@ public:
 
     TNotifyEvent OnChange;
 
-    // No trailing "/" except at the root.
-    const QString& Directory() const noexcept { return directory_; }
     // The directory that entry `row` stands for.
     QString EntryPath(int row) const;
 
@@ -42,6 +40,4 @@ private:
     void Rebuild();
     void AddEntry(const QString& path, const QString& name, int depth, bool open);
     void Activated(QListWidgetItem* item);
-
-    QString directory_;
 };

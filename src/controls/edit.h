@@ -2,19 +2,14 @@
 // A single-line edit. It keeps the arrow keys for itself.
 #pragma once
 
-#include "controls/control.h"
-#include "controls/notify_event.h"
+#include "controls/focus_control.h"
 
 #include <QLineEdit>
 
-class TForm;
-
-class TEdit : public TControl<QLineEdit> {
+class TEdit : public TFocusControl<QLineEdit> {
     Q_OBJECT
 public:
     explicit TEdit(TForm& owner);
-
-    TNotifyEvent OnEnter;
 
     QString Text() const { return text(); }
     void SetText(const QString& value) { setText(value); }

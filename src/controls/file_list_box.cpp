@@ -26,7 +26,6 @@ std::int64_t TypedAt(const QKeyEvent& event) {
 
 TFileListBox::TFileListBox(TForm& owner)
     : TListBox(owner)
-    , directory_(CurrentDirectory())
     , mask_(QStringLiteral("*")) {
     Read();
 }
@@ -34,7 +33,7 @@ TFileListBox::TFileListBox(TForm& owner)
 void TFileListBox::ApplyDirectory(const QString& path) {
     ChangeCurrentDirectory(path);
     // Textual only: no name is decoded on the way.
-    directory_ = QDir::cleanPath(path);
+    SetDirectory(QDir::cleanPath(path));
     Read();
 }
 
@@ -73,16 +72,15 @@ QString TFileListBox::FileName() const {
     if (name.isEmpty()) {
         return name;
     }
-    return ChildPath(directory_, name);
+    return ChildPath(Directory(), name);
 }
 
 void TFileListBox::Read() {
     clear();
-    setAccessibleDescription(ShownText(directory_));
     // The mask is matched on the name as shown, without regard to case: an
     // undecodable byte is matched by a wildcard only.
     const QRegularExpression mask = QRegularExpression::fromWildcard(mask_, Qt::CaseInsensitive);
-    for (const QString& name : ListEntryNames(directory_, EntryKind::RegularFile)) {
+    for (const QString& name : ListEntryNames(Directory(), EntryKind::RegularFile)) {
         const QString shown = ShownText(name);
         if (mask.match(shown).hasMatch()) {
             auto* entry = new QListWidgetItem(shown, this);

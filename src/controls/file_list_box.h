@@ -22,7 +22,6 @@ public:
 
     TNotifyEvent OnClick;
 
-    const QString& Directory() const noexcept { return directory_; }
     // Makes `path` the list's and the process's current directory and lists it
     // anew with nothing selected (no OnClick).
     void ApplyDirectory(const QString& path);
@@ -61,7 +60,6 @@ private:
     void Selected(int currentBefore);
     void SelectByPrefix(const QString& prefix);
 
-    QString directory_;
     QString mask_;
     TypeAhead typeAhead_;
 };

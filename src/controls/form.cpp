@@ -2,6 +2,7 @@
 #include "controls/form.h"
 
 #include "controls/announcement.h"
+#include "controls/color_contrast.h"
 #include "controls/dropped_files.h"
 #include "controls/focus_first.h"
 #include "controls/form_canvas.h"
@@ -15,7 +16,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 // The frame and caption bar of the platform the layout was made on: its outer
@@ -32,27 +32,11 @@ QSize ClientSize(const QSize& outer) {
 bool IsTabStop(const QWidget& control) {
     return (control.focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
-
-// The relative luminance of a colour, as the WCAG contrast ratio uses it.
-double RelativeLuminance(const QColor& color) {
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    const QColor rgb = color.toRgb();
-    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
-           0.0722 * linear(rgb.blueF());
-}
-
-// Black or white, whichever contrasts more with `background`.
-QColor TextColorOn(const QColor& background) {
-    // At this luminance black and white give the same contrast ratio.
-    constexpr double kEvenContrast = 0.179;
-    return RelativeLuminance(background) > kEvenContrast ? QColor(Qt::black) : QColor(Qt::white);
-}
 } // namespace
 
 TForm::TForm()
-    : canvas_(new FormCanvas(*this, this))
+    : canvas_(new FormCanvas(
+          this, [this](bool forward) { SelectNext(QApplication::focusWidget(), forward, true); }))
     , announcement_(new Announcement(*canvas_)) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);

@@ -53,7 +53,12 @@ public:
     // focused control changes to it. The event must live as long as the control.
     void RegisterControl(QWidget& control, const TNotifyEvent* onEnter);
 
-    // The tab order: the Tab key passes the tab stops among `controls` in this order.
+    // The tab order: Tab and Shift+Tab pass the tab stops among `controls` in
+    // this order, and the arrow keys of a button or a radio button step to their
+    // neighbours in it, tab stop or not. Both walk this list, not Qt's focus
+    // chain, since that chain also holds widgets that are none of the form's
+    // controls (labels, the canvas, the scroll area's bars and viewport). Qt's
+    // chain gets the same order, so that Qt's own walks of it agree.
     void SetTabOrder(const std::vector<QWidget*>& controls);
     const std::vector<QWidget*>& TabOrder() const noexcept { return tabOrder_; }
 

@@ -1,16 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/form_canvas.h"
 
-#include "controls/accessibility.h"
-#include "controls/form.h"
-
-#include <QApplication>
-
-FormCanvas::FormCanvas(TForm& form, QWidget* parent)
+FormCanvas::FormCanvas(QWidget* parent, MoveFocus moveFocus)
     : QWidget(parent)
-    , form_(form) {
-    // Before anything asks for this surface's accessible interface.
-    InstallAccessibleInterfaces();
+    , moveFocus_(std::move(moveFocus)) {
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -20,6 +13,8 @@ QSize FormCanvas::ControlsExtent() const {
 }
 
 bool FormCanvas::focusNextPrevChild(bool next) {
-    form_.SelectNext(QApplication::focusWidget(), next, true);
+    // Tab from any control reaches here; the form's tab order decides where it
+    // goes (form.h says why it is not Qt's focus chain).
+    moveFocus_(next);
     return true;
 }

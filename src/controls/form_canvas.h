@@ -4,13 +4,15 @@
 #pragma once
 
 #include <QWidget>
-
-class TForm;
+#include <functional>
 
 class FormCanvas : public QWidget {
     Q_OBJECT
 public:
-    FormCanvas(TForm& form, QWidget* parent);
+    // Moves the focus on from the focused control: forward for Tab, backward for Shift+Tab.
+    using MoveFocus = std::function<void(bool forward)>;
+
+    FormCanvas(QWidget* parent, MoveFocus moveFocus);
 
     // The size that holds every control, from the top-left corner.
     QSize ControlsExtent() const;
@@ -19,5 +21,5 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    TForm& form_;
+    MoveFocus moveFocus_;
 };

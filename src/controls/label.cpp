@@ -4,7 +4,7 @@
 #include "controls/form.h"
 
 TLabel::TLabel(TForm& owner)
-    : TControl(owner.Canvas()) {
+    : TCaptionedControl(owner.Canvas()) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFocusPolicy(Qt::NoFocus);
     setTextFormat(Qt::PlainText);

@@ -7,11 +7,8 @@
 
 class TForm;
 
-class TLabel : public TControl<QLabel> {
+class TLabel : public TCaptionedControl<TControl<QLabel>> {
     Q_OBJECT
 public:
     explicit TLabel(TForm& owner);
-
-    void SetCaption(const QString& caption) { setText(caption); }
-    QString Caption() const { return text(); }
 };

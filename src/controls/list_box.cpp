@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/list_box.h"
 
-#include "controls/form.h"
 #include "controls/list_entry_delegate.h"
+#include "controls/path_text.h"
 
 #include <QAccessible>
 
 TListBox::TListBox(TForm& owner)
-    : TControl(owner.Canvas()) {
+    : TFocusControl(owner) {
+    SetDirectory(CurrentDirectory());
     setFocusPolicy(Qt::StrongFocus);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
-    owner.RegisterControl(*this, &OnEnter);
+}
+
+void TListBox::SetDirectory(const QString& path) {
+    directory_ = path;
+    setAccessibleDescription(ShownText(directory_));
 }
 
 void TListBox::SetItemHeight(int height) {

@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/notify_event.h"
 
-#include "controls/application.h"
-
 #include <cstdio>
-#include <exception>
 #include <vector>
 
 namespace {
 int handlersRunning = 0;
+EventFailureHandler failureHandler;
 std::vector<std::function<void()>> afterHandlers;
+
+void ReportFailure(std::exception_ptr failure) noexcept {
+    if (failureHandler) {
+        failureHandler(std::move(failure));
+        return;
+    }
+    // Without an application object there is no box to show; the failure is
+    // reported and the program goes on.
+    std::fputs("morvanex: an event handler failed with no application to report to\n", stderr);
+}
 
 void RunAfterHandlers() noexcept {
     while (handlersRunning == 0 && !afterHandlers.empty()) {
@@ -28,17 +36,14 @@ void DispatchEvent(const TNotifyEvent& handler) noexcept {
     try {
         handler();
     } catch (...) {
-        if (TApplication* application = TApplication::Instance()) {
-            application->HandleException(std::current_exception());
-        } else {
-            // Without an application object there is no box to show; the
-            // failure is reported and the program goes on.
-            std::fputs("morvanex: an event handler failed with no application to report to\n",
-                       stderr);
-        }
+        ReportFailure(std::current_exception());
     }
     --handlersRunning;
     RunAfterHandlers();
+}
+
+void SetEventFailureHandler(EventFailureHandler handler) {
+    failureHandler = std::move(handler);
 }
 
 void AfterEventHandlers(std::function<void()> action) {

@@ -4,12 +4,22 @@
 // control's event member; the control calls it through DispatchEvent.
 #pragma once
 
+#include <exception>
 #include <functional>
 
 using TNotifyEvent = std::function<void()>;
 
-// Runs `handler` (if one is assigned). Whatever leaves it goes to the
-// application's top-level handler, so that no exception ever crosses Qt's code.
+// Receives every failure that leaves an event handler, and never throws. The
+// application registers the one that shows it, so the dispatch needs to know
+// nothing of the application.
+using EventFailureHandler = std::function<void(std::exception_ptr failure)>;
+
+// Makes `handler` the receiver in place of any before; an empty one leaves
+// failures to a line on standard error.
+void SetEventFailureHandler(EventFailureHandler handler);
+
+// Runs `handler` (if one is assigned). Whatever leaves it goes to the failure
+// handler, so that no exception ever crosses Qt's code.
 void DispatchEvent(const TNotifyEvent& handler) noexcept;
 
 // Runs `action` once no event handler runs any more (the outermost one has

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -131,6 +132,15 @@ QString ShownText(const QString& text) {
 QString ChildPath(const QString& directory, const QString& name) {
     return directory.endsWith(QLatin1Char('/')) ? directory + name
                                                 : directory + QLatin1Char('/') + name;
+}
+
+bool IsDirectoryPath(const QString& path) {
+    const std::string localPath = EncodeName(path);
+    struct stat status {};
+    if (::stat(localPath.c_str(), &status) != 0) {
+        throw InOutErrorFromErrno(errno, localPath);
+    }
+    return S_ISDIR(status.st_mode);
 }
 
 QString CurrentDirectory() {

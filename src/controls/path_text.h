@@ -27,6 +27,11 @@ QString ShownText(const QString& text);
 // `name` inside `directory`: one "/" between them, none added after a root "/".
 QString ChildPath(const QString& directory, const QString& name);
 
+// Whether `path` names a directory (a link to one included); raises the
+// EInOutError of the system's error when nothing can be looked at there (e.g.
+// "File not found").
+bool IsDirectoryPath(const QString& path);
+
 // The current directory as an absolute path without a trailing "/" (except "/").
 QString CurrentDirectory();
 

@@ -20,16 +20,13 @@ public:
     int Min() const noexcept { return min_; }
     int Max() const noexcept { return max_; }
     int Position() const noexcept { return position_; }
-    int Step() const noexcept { return step_; }
 
     // Raise EPropertyOutOfRange for a maximum below the minimum (and the reverse).
     void SetMin(int minimum);
     void SetMax(int maximum);
     // The position stays within [Min, Max].
     void SetPosition(int position);
-    void SetStep(int step) noexcept { step_ = step; }
     void StepBy(std::int64_t delta);
-    void StepIt() { StepBy(step_); }
     // Paints the bar at once, without handling any event.
     void Repaint() { repaint(); }
 
@@ -43,8 +40,9 @@ private:
     void ShowRange();
 
     TForm& owner_;
+    // The range and position as set; QProgressBar's own differ from them while
+    // the range is empty, which it would draw as a busy bar (see ShowRange).
     int min_ = 0;
     int max_ = 100;
     int position_ = 0;
-    int step_ = 10;
 };

@@ -1,24 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/radio_button.h"
 
-#include "controls/accessibility.h"
 #include "controls/arrow_navigation.h"
-#include "controls/form.h"
-#include "controls/notify_event.h"
 #include "controls/radio_group.h"
 
 #include <QKeyEvent>
 
 TRadioButton::TRadioButton(TForm& owner)
-    : TControl(owner.Canvas())
-    , owner_(owner) {
+    : TCaptionedControl(owner) {
     setAutoExclusive(true);
-    InstallAccessibleInterfaces();
     RadioGroup::On(*owner.Canvas()).addButton(this);
     UpdateTabStop(false);
-    owner.RegisterControl(*this, &OnEnter);
     connect(this, &QRadioButton::toggled, this, &TRadioButton::UpdateTabStop);
-    connect(this, &QRadioButton::clicked, this, &TRadioButton::Clicked);
 }
 
 RadioGroup& TRadioButton::Group() const {
@@ -27,15 +20,11 @@ RadioGroup& TRadioButton::Group() const {
 
 void TRadioButton::keyPressEvent(QKeyEvent* event) {
     // Qt's own arrow handling would walk the group; the form's tab order rules here.
-    if (!MoveFocusByArrow(owner_, *this, *event)) {
+    if (!MoveFocusByArrow(Owner(), *this, *event)) {
         QRadioButton::keyPressEvent(event);
     }
 }
 
 void TRadioButton::UpdateTabStop(bool checked) {
     setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-void TRadioButton::Clicked() {
-    DispatchEvent(OnClick);
 }

@@ -5,23 +5,17 @@
 #pragma once
 
 #include "controls/control.h"
-#include "controls/notify_event.h"
+#include "controls/focus_control.h"
 
 #include <QRadioButton>
 
 class RadioGroup;
-class TForm;
 
-class TRadioButton : public TControl<QRadioButton> {
+class TRadioButton : public TCaptionedControl<TFocusControl<QRadioButton>> {
     Q_OBJECT
 public:
     explicit TRadioButton(TForm& owner);
 
-    TNotifyEvent OnEnter;
-    TNotifyEvent OnClick;
-
-    void SetCaption(const QString& caption) { setText(caption); }
-    QString Caption() const { return text(); }
     bool Checked() const { return isChecked(); }
     void SetChecked(bool checked) { setChecked(checked); }
     // The group of the form's radio buttons, this one among them.
@@ -32,7 +26,4 @@ protected:
 
 private:
     void UpdateTabStop(bool checked);
-    void Clicked();
-
-    TForm& owner_;
 };

@@ -7,48 +7,49 @@
 #include <QEvent>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 
 namespace {
 
 int blockers = 0;
 
+// Every kind of event by which a user acts on the program.
+constexpr std::array kUserInput = {
+    QEvent::MouseButtonPress,
+    QEvent::MouseButtonRelease,
+    QEvent::MouseButtonDblClick,
+    QEvent::MouseMove,
+    QEvent::NonClientAreaMouseButtonPress,
+    QEvent::NonClientAreaMouseButtonRelease,
+    QEvent::NonClientAreaMouseButtonDblClick,
+    QEvent::NonClientAreaMouseMove,
+    QEvent::Wheel,
+    QEvent::KeyPress,
+    QEvent::KeyRelease,
+    QEvent::ShortcutOverride,
+    QEvent::Shortcut,
+    QEvent::TouchBegin,
+    QEvent::TouchUpdate,
+    QEvent::TouchEnd,
+    QEvent::TouchCancel,
+    QEvent::TabletPress,
+    QEvent::TabletMove,
+    QEvent::TabletRelease,
+    QEvent::TabletEnterProximity,
+    QEvent::TabletLeaveProximity,
+    QEvent::ContextMenu,
+    QEvent::InputMethod,
+    QEvent::DragEnter,
+    QEvent::DragMove,
+    QEvent::DragLeave,
+    QEvent::Drop,
+    QEvent::NativeGesture,
+    QEvent::Gesture,
+    QEvent::GestureOverride,
+};
+
 bool IsUserInput(QEvent::Type type) {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonRelease:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-    case QEvent::NonClientAreaMouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-    case QEvent::TabletEnterProximity:
-    case QEvent::TabletLeaveProximity:
-    case QEvent::ContextMenu:
-    case QEvent::InputMethod:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::DragLeave:
-    case QEvent::Drop:
-    case QEvent::NativeGesture:
-    case QEvent::Gesture:
-    case QEvent::GestureOverride:
-        return true;
-    default:
-        return false;
-    }
+    return std::find(kUserInput.begin(), kUserInput.end(), type) != kUserInput.end();
 }
 
 // Whether `receiver` is `window` or one of its widgets. Input from the system

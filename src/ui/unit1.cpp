@@ -6,15 +6,12 @@
 #include "controls/background_run.h"
 #include "controls/path_text.h"
 #include "conversion/conversion.h"
-#include "conversion/in_out_error.h"
 #include "ui/failure_text.h"
 #include "ui/progress_bar_sink.h"
 #include "ui/run_path.h"
 
 #include <QDir>
 #include <QPointer>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 // The name the program gives the output when the user gave none.
@@ -46,12 +43,10 @@ bool MayReplace(const QString& shownName) {
     return yes;
 }
 
-// The input a run would read now, as one string: DirPrefix and Edit1's name,
-// or without a prefix the name in the current directory, which follows the lists.
-std::string InputToRead(const TForm1& form) {
-    const std::string name = EncodeName(form.Edit1->Text());
-    return form.DirPrefix.empty() ? EncodeName(CurrentDirectory()) + "/" + name
-                                  : form.DirPrefix + name;
+// The input a run would read now: DirPrefix and Edit1's name, or without a
+// prefix the name in the current directory, which follows the lists.
+QString InputToRead(const TForm1& form) {
+    return RunPath(form.DirPrefix, form.Edit1->Text(), CurrentDirectory());
 }
 } // namespace
 
@@ -70,9 +65,13 @@ void TForm1::DirectoryListBox1Change() {
 }
 
 void TForm1::FileListBox1Click() {
+    ChooseInput(FileListBox1->SelectedName());
+}
+
+void TForm1::ChooseInput(const QString& name) {
     // Always appends the separator, so that the root gives "//" (harmless).
     DirPrefix = EncodeName(FileListBox1->Directory()) + "/";
-    Edit1->SetText(FileListBox1->SelectedName());
+    Edit1->SetText(name);
 }
 
 void TForm1::Edit2Enter() {
@@ -132,14 +131,10 @@ void TForm1::Button1Enter() {
 }
 
 void TForm1::FormDropFile(const QString& path) {
-    const std::string localPath = EncodeName(path);
-    struct stat status {};
-    if (::stat(localPath.c_str(), &status) != 0) {
-        throw InOutErrorFromErrno(errno, localPath);
-    }
+    const bool isDirectory = IsDirectoryPath(path);
     QString directory = QDir::cleanPath(path);
     QString name;
-    if (!S_ISDIR(status.st_mode)) {
+    if (!isDirectory) {
         const qsizetype slash = directory.lastIndexOf(QLatin1Char('/'));
         name = directory.mid(slash + 1);
         directory = slash <= 0 ? QStringLiteral("/") : directory.left(slash);
@@ -152,8 +147,7 @@ void TForm1::FormDropFile(const QString& path) {
     // As a click on it would (FileListBox1Click); a file the list does not show
     // (another extension, a hidden name) is still the one the user chose.
     if (!FileListBox1->SelectName(name)) {
-        DirPrefix = EncodeName(FileListBox1->Directory()) + "/";
-        Edit1->SetText(name);
+        ChooseInput(name);
     }
 }
 

@@ -51,10 +51,14 @@ public:
     void ShowRunPaths();
 
 private:
+    // Makes `name` in FileListBox1's directory the input, as a click on it in
+    // the list does: the one place that sets DirPrefix to a directory.
+    void ChooseInput(const QString& name);
+
     // The input that Edit2Enter proposed Edit2's text for, as a run would read
     // it; a name the user types over the proposal is typed for that input too.
     // None when the text is 1.txt or empty.
-    std::optional<std::string> edit2ProposedFor_;
+    std::optional<QString> edit2ProposedFor_;
     // Whether the user left Edit2 towards Button1 with that proposal.
     bool edit2Accepted_ = false;
 };

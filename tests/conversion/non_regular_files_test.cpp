@@ -6,6 +6,7 @@
 #include "support/file_fixture.h"
 
 #include "conversion/file_descriptor.h"
+#include "conversion/in_out_error.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -24,17 +25,48 @@ using NonRegularFilesTest = TempDirTest;
 
 const std::string kText = "Hy-\r\nphen\r\n\r\nnext\r\n";
 
+// How a conversion in a child ended: its status as InChild reports it, and the
+// message of the EInOutError it raised (empty when none).
+struct ChildRun {
+    int status;
+    std::string message;
+};
+
 // Each conversion runs in a child with a time limit, as a name that is waited
 // on would hang it, and a file-size limit, as one that gives bytes without end
 // would fill the disk.
-int ConvertInChild(const std::string& prefix, const std::string& input, const std::string& output) {
-    return InChild(
+ChildRun ConvertInChildTelling(const std::string& prefix, const std::string& input,
+                               const std::string& output) {
+    int ends[2] = {-1, -1};
+    EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0) << std::strerror(errno);
+    const FileDescriptor reader(ends[0]);
+    FileDescriptor writer(ends[1]);
+    const int status = InChild(
         [&] {
             LimitFileSize(rlim_t{1} << 20);
             SilentProgress sink;
-            RunConversion(prefix, input, output, ConversionMode::RemoveFormatting, sink);
+            try {
+                RunConversion(prefix, input, output, ConversionMode::RemoveFormatting, sink);
+            } catch (const EInOutError& error) {
+                const std::string_view message = error.what();
+                if (::write(writer.Get(), message.data(), message.size()) < 0) {
+                    std::_Exit(child_status::SetupFailed);
+                }
+                throw;
+            }
         },
         10);
+    writer.Reset(); // the child's end closed with it: the message ends here
+    std::string message;
+    char buffer[256];
+    for (ssize_t got = 0; (got = ::read(reader.Get(), buffer, sizeof buffer)) > 0;) {
+        message.append(buffer, static_cast<std::size_t>(got));
+    }
+    return {status, message};
+}
+
+int ConvertInChild(const std::string& prefix, const std::string& input, const std::string& output) {
+    return ConvertInChildTelling(prefix, input, output).status;
 }
 
 bool IsFifo(const std::string& path) {
@@ -136,7 +168,9 @@ TEST_F(NonRegularFilesTest, DeviceAsOutputIsRefused) {
     for (const std::string& output : {PathOf("null.txt"), std::string("/dev/null"),
                                       std::string("/dev/zero"), std::string("/dev/full")}) {
         SCOPED_TRACE(output);
-        EXPECT_EQ(ConvertInChild("", PathOf("a.txt"), output), 5);
+        const ChildRun run = ConvertInChildTelling("", PathOf("a.txt"), output);
+        EXPECT_EQ(run.status, 5);
+        EXPECT_EQ(run.message, "File access denied");
     }
     EXPECT_TRUE(std::filesystem::is_symlink(PathOf("null.txt")));
     EXPECT_EQ(Read("a.txt"), kText);

@@ -6,6 +6,7 @@
 
 #include "conversion/in_out_error.h"
 
+#include <map>
 #include <sys/stat.h>
 
 namespace {
@@ -73,42 +74,6 @@ TEST_F(RunConversionTest, EmptyInputGivesEmptyOutput) {
     EXPECT_EQ(Read("_a.txt"), "");
 }
 
-TEST_F(RunConversionTest, MissingInputIsCode2AndLeavesTheOutputAlone) {
-    Write("_a.txt", "keep");
-    const EInOutError error = FailureOf(Prefix(), "a.txt", "_a.txt");
-    EXPECT_EQ(error.ErrorCode(), 2);
-    EXPECT_STREQ(error.what(), "File not found");
-    EXPECT_EQ(Read("_a.txt"), "keep");
-}
-
-TEST_F(RunConversionTest, MissingDirectoryIsCode3) {
-    const EInOutError error = FailureOf(PathOf("gone") + "/", "a.txt", "_a.txt");
-    EXPECT_EQ(error.ErrorCode(), 3);
-    EXPECT_STREQ(error.what(), "Invalid filename");
-}
-
-TEST_F(RunConversionTest, OutputInMissingDirectoryIsCode3) {
-    Write("a.txt", kText);
-    const EInOutError error = FailureOf(Prefix(), "a.txt", "gone/_a.txt");
-    EXPECT_EQ(error.ErrorCode(), 3);
-}
-
-TEST_F(RunConversionTest, EmptyInputNameFailsAtTheOpenAndCreatesNothing) {
-    // With the directory as prefix the path is the directory itself.
-    const EInOutError inDirectory = FailureOf(Prefix(), "", "_");
-    EXPECT_EQ(inDirectory.ErrorCode(), 5);
-    EXPECT_STREQ(inDirectory.what(), "File access denied");
-    EXPECT_FALSE(Exists("_"));
-
-    // Without a prefix the path is empty: no file, and never standard input.
-    const EInOutError empty = [&] {
-        const WorkingDirectory inside(dir_);
-        return FailureOf("", "", "_");
-    }();
-    EXPECT_EQ(empty.ErrorCode(), 2);
-    EXPECT_FALSE(Exists("_"));
-}
-
 TEST_F(RunConversionTest, PathsLongerThan259BytesWork) {
     std::string deep;
     for (int level = 0; level < 12; ++level) {
@@ -119,22 +84,6 @@ TEST_F(RunConversionTest, PathsLongerThan259BytesWork) {
     SilentProgress sink;
     RunConversion(Prefix() + deep, "a.txt", "_a.txt", ConversionMode::RemoveFormatting, sink);
     EXPECT_EQ(Read(deep + "_a.txt"), kJoined);
-}
-
-TEST_F(RunConversionTest, DirectoryAsOutputIsCode5) {
-    Write("a.txt", kText);
-    std::filesystem::create_directory(dir_ / "out");
-    const EInOutError error = FailureOf(Prefix(), "a.txt", "out");
-    EXPECT_EQ(error.ErrorCode(), 5);
-    EXPECT_TRUE(std::filesystem::is_empty(dir_ / "out"));
-}
-
-// A device is no output (a full disk is run_failure_test's).
-TEST_F(RunConversionTest, DevFullAsOutputIsRefused) {
-    Write("a.txt", kText);
-    const EInOutError error = FailureOf("", PathOf("a.txt"), "/dev/full");
-    EXPECT_EQ(error.ErrorCode(), 5);
-    EXPECT_STREQ(error.what(), "File access denied");
 }
 
 // Every spelling of the input as output is refused before the output is
@@ -155,25 +104,105 @@ TEST_F(RunConversionTest, SameFileAsOutputIsRefusedAndTheInputKept) {
     EXPECT_EQ(Read("a.txt"), kText);
 }
 
-TEST_F(RunConversionTest, WriteProtectedInputConverts) {
-    Write("a.txt", kText);
-    std::filesystem::permissions(dir_, std::filesystem::perms::all);
-    std::filesystem::permissions(PathOf("a.txt"), std::filesystem::perms::owner_read |
-                                                      std::filesystem::perms::group_read |
-                                                      std::filesystem::perms::others_read);
-    const int status = InChild([&] {
-        DropPrivileges();
-        SilentProgress sink;
-        RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveFormatting, sink);
-    });
-    EXPECT_EQ(status, child_status::Converted);
-    EXPECT_EQ(Read("_a.txt"), kJoined);
+// A run that fails at the open of its input or the creation of its output
+// raises the code and message of the failure and leaves every file as it was.
+enum class PrefixKind {
+    Directory,        // the test's directory and its separator
+    MissingDirectory, // a directory of it that is not there
+    None,             // nothing: the names resolve in the current directory, the test's
+};
+
+struct RefusedRun {
+    const char* name;
+    PrefixKind prefix;
+    const char* input;
+    const char* output;
+    int code;
+    const char* message;
+};
+
+void PrintTo(const RefusedRun& row, std::ostream* out) {
+    *out << row.name;
 }
 
-TEST_F(RunConversionTest, WriteProtectedOutputIsCode5AndUntouched) {
+class RefusedRunTest : public TempDirTest, public testing::WithParamInterface<RefusedRun> {
+protected:
+    // Every file and directory below the test's directory, with a file's bytes.
+    std::map<std::string, std::string> Contents() const {
+        std::map<std::string, std::string> contents;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
+            const std::string name = std::filesystem::relative(entry.path(), dir_).string();
+            contents[name] = entry.is_directory() ? std::string("(directory)") : Read(name);
+        }
+        return contents;
+    }
+};
+
+TEST_P(RefusedRunTest, RaisesItsCodeAndLeavesEveryFileAsItWas) {
+    const RefusedRun& row = GetParam();
     Write("a.txt", kText);
     Write("_a.txt", "keep");
-    std::filesystem::permissions(PathOf("_a.txt"), std::filesystem::perms::owner_read |
+    std::filesystem::create_directory(dir_ / "out");
+    const auto before = Contents();
+    const EInOutError error = [&] {
+        switch (row.prefix) {
+        case PrefixKind::Directory:
+            return FailureOf(Prefix(), row.input, row.output);
+        case PrefixKind::MissingDirectory:
+            return FailureOf(PathOf("gone") + "/", row.input, row.output);
+        case PrefixKind::None:
+            break;
+        }
+        const WorkingDirectory inside(dir_);
+        return FailureOf("", row.input, row.output);
+    }();
+    EXPECT_EQ(error.ErrorCode(), row.code);
+    EXPECT_STREQ(error.what(), row.message);
+    EXPECT_EQ(Contents(), before);
+}
+
+const RefusedRun kRefusedRuns[] = {
+    {"missing_input", PrefixKind::Directory, "missing.txt", "_a.txt", 2, "File not found"},
+    {"missing_directory", PrefixKind::MissingDirectory, "a.txt", "_a.txt", 3, "Invalid filename"},
+    {"output_in_missing_directory", PrefixKind::Directory, "a.txt", "gone/_a.txt", 3,
+     "Invalid filename"},
+    {"directory_as_output", PrefixKind::Directory, "a.txt", "out", 5, "File access denied"},
+    // With the directory as prefix the input's path is the directory itself.
+    {"empty_input_name", PrefixKind::Directory, "", "_", 5, "File access denied"},
+    // Without a prefix the path is empty: no file, and never standard input.
+    {"empty_input_path", PrefixKind::None, "", "_", 2, "File not found"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Opens, RefusedRunTest, testing::ValuesIn(kRefusedRuns),
+                         [](const testing::TestParamInfo<RefusedRun>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// A write-protected file, as an unprivileged user sees it in a directory that
+// user may write: an input is read, an output refused and kept.
+struct WriteProtected {
+    const char* name;
+    const char* file;     // the one made read-only
+    const char* existing; // the output's bytes before the run; nullptr: no output yet
+    int status;           // of the run, in a child
+    std::string outputAfter;
+};
+
+void PrintTo(const WriteProtected& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class WriteProtectedTest : public TempDirTest,
+                           public testing::WithParamInterface<WriteProtected> {};
+
+TEST_P(WriteProtectedTest, IsReadButNotWritten) {
+    const WriteProtected& row = GetParam();
+    Write("a.txt", kText);
+    if (row.existing != nullptr) {
+        Write("_a.txt", row.existing);
+    }
+    std::filesystem::permissions(dir_, std::filesystem::perms::all);
+    std::filesystem::permissions(PathOf(row.file), std::filesystem::perms::owner_read |
                                                        std::filesystem::perms::group_read |
                                                        std::filesystem::perms::others_read);
     const int status = InChild([&] {
@@ -181,8 +210,19 @@ TEST_F(RunConversionTest, WriteProtectedOutputIsCode5AndUntouched) {
         SilentProgress sink;
         RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveFormatting, sink);
     });
-    EXPECT_EQ(status, 5);
-    EXPECT_EQ(Read("_a.txt"), "keep");
+    EXPECT_EQ(status, row.status);
+    EXPECT_EQ(Read("_a.txt"), row.outputAfter);
+    EXPECT_EQ(Read("a.txt"), kText);
 }
+
+const WriteProtected kWriteProtected[] = {
+    {"input_converts", "a.txt", nullptr, child_status::Converted, kJoined},
+    {"output_is_code_5_and_untouched", "_a.txt", "keep", 5, "keep"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, WriteProtectedTest, testing::ValuesIn(kWriteProtected),
+                         [](const testing::TestParamInfo<WriteProtected>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace

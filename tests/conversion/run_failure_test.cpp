@@ -91,30 +91,6 @@ TEST_F(RunFailureTest, FullDiskIsCode101) {
     }
 }
 
-// Runs that fail at a write close both files on the way out.
-TEST_F(RunFailureTest, FailedWritesLeaveNoDescriptorOpen) {
-    Write("a.txt", Text(2000));
-    constexpr int kLeaked = 1;
-    const int status = InChild([&] {
-        LimitFileSize(1000);
-        const std::size_t before = OpenDescriptors();
-        for (int round = 0; round < 200; ++round) {
-            SilentProgress sink;
-            try {
-                RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveEmptyLines, sink);
-            } catch (const EInOutError& error) {
-                if (error.ErrorCode() != EFBIG) {
-                    throw;
-                }
-                continue;
-            }
-            std::_Exit(child_status::Converted); // the limit did not bite
-        }
-        std::_Exit(OpenDescriptors() == before ? EFBIG : kLeaked);
-    });
-    EXPECT_EQ(status, EFBIG);
-}
-
 TEST_F(RunFailureTest, ThrowingSinkLeavesTheOutputOfThePassesItWasTold) {
     const std::string text = Text(300);
     for (const ConversionMode mode : kModes) {
@@ -173,39 +149,104 @@ TEST_F(RunFailureTest, ThrowingSinkLeavesTheOutputOfThePassesCompletedOnATwin) {
     }
 }
 
-TEST_F(RunFailureTest, ThrowingSinkInRunClosesBothFiles) {
-    Write("a.txt", Text(50));
-    const std::size_t before = OpenDescriptors();
-    ThrowingSink sink(1);
-    EXPECT_THROW(RunConversion(Prefix(), "a.txt", "_a.txt", ConversionMode::RemoveFormatting, sink),
-                 SinkFailure);
-    EXPECT_EQ(OpenDescriptors(), before);
-    EXPECT_EQ(Read("_a.txt"), ReferenceFilter(ConversionMode::RemoveFormatting, Text(50)).output);
+// A way a run fails. Each fails many runs in a row the same way, and leaves
+// no descriptor open and its output as promised.
+enum class Promise {
+    NoOutput,      // nothing of the output's name is made
+    InputKept,     // the input, also the output's name, keeps its text
+    WholeOutput,   // the output holds the whole conversion: the failure came after it
+    OutputToLimit, // the output holds the conversion's first bytes, up to the file-size limit
+};
+
+struct FailureKind {
+    const char* name;
+    int lines;         // of the input a.txt, Text(lines)
+    const char* input; // names in the test's directory
+    const char* output;
+    std::size_t sinkFailsAt; // the sink's StepBy call that throws; 0: never
+    rlim_t fileSizeLimit;    // 0: none
+    int failure;             // what every run raises: an EInOutError's code, or kSinkGaveUp
+    Promise promise;
+};
+
+// What a run ended with, and what the child that made the runs tells by its
+// exit status, beside the code of a failure other than the expected one:
+// above every EInOutError code that fits an exit status.
+constexpr int kNoneLeft = 0; // every run failed as expected; no descriptor is left
+constexpr int kConverted = 249;
+constexpr int kSinkGaveUp = 250;
+constexpr int kDescriptorLeft = 251;
+constexpr int kRuns = 200;
+
+void PrintTo(const FailureKind& row, std::ostream* out) {
+    *out << row.name;
 }
 
-TEST_F(RunFailureTest, AThousandFailedRunsLeaveNoDescriptorOpen) {
-    Write("a.txt", Text(10));
-    const std::size_t before = OpenDescriptors();
-    SilentProgress quiet;
-    const auto attempt = [&](const std::string& input, const std::string& output,
-                             ProgressSink& sink) {
-        try {
-            RunConversion(Prefix(), input, output, ConversionMode::RemoveEmptyLines, sink);
-        } catch (const std::exception&) {
-            return;
+class FailedRunTest : public RunFailureTest, public testing::WithParamInterface<FailureKind> {};
+
+// The runs go in a child, so that a file-size limit stays its own.
+TEST_P(FailedRunTest, LeavesNoDescriptorAndItsOutputAsPromised) {
+    const FailureKind& row = GetParam();
+    const std::string text = Text(row.lines);
+    Write("a.txt", text);
+    const int status = InChild([&] {
+        if (row.fileSizeLimit != 0) {
+            LimitFileSize(row.fileSizeLimit);
         }
-        ADD_FAILURE() << "converted " << input << " into " << output;
-    };
-    for (int round = 0; round < 200; ++round) {
-        attempt("missing.txt", "_a.txt", quiet);                        // the open fails
-        attempt("a.txt", "a.txt", quiet);                               // same file
-        attempt("a.txt", "gone/_a.txt", quiet);                         // the create fails
-        attempt("a.txt", "../../../../../../../../../dev/full", quiet); // a device is refused
-        ThrowingSink throwing(1);
-        attempt("a.txt", "_a.txt", throwing); // the sink fails
+        const std::size_t before = OpenDescriptors();
+        for (int run = 0; run < kRuns; ++run) {
+            int outcome = kConverted;
+            try {
+                ThrowingSink sink(row.sinkFailsAt);
+                RunConversion(Prefix(), row.input, row.output, ConversionMode::RemoveEmptyLines,
+                              sink);
+            } catch (const EInOutError& error) {
+                outcome = error.ErrorCode();
+            } catch (const SinkFailure&) {
+                outcome = kSinkGaveUp;
+            }
+            if (outcome != row.failure) {
+                std::_Exit(outcome);
+            }
+        }
+        std::_Exit(OpenDescriptors() == before ? kNoneLeft : kDescriptorLeft);
+    });
+    EXPECT_EQ(status, kNoneLeft);
+    const std::string converted = ReferenceFilter(ConversionMode::RemoveEmptyLines, text).output;
+    switch (row.promise) {
+    case Promise::NoOutput:
+        EXPECT_FALSE(Exists(row.output));
+        break;
+    case Promise::InputKept:
+        break;
+    case Promise::WholeOutput:
+        EXPECT_EQ(Read(row.output), converted);
+        break;
+    case Promise::OutputToLimit:
+        ASSERT_GT(converted.size(), row.fileSizeLimit);
+        EXPECT_EQ(Read(row.output), converted.substr(0, row.fileSizeLimit));
+        break;
     }
-    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_EQ(Read("a.txt"), text);
 }
+
+const FailureKind kFailureKinds[] = {
+    {"input_missing", 10, "missing.txt", "_a.txt", 0, 0, io_code::FileNotFound, Promise::NoOutput},
+    {"same_file", 10, "a.txt", "a.txt", 0, 0, io_code::SameFile, Promise::InputKept},
+    {"output_cannot_be_created", 10, "a.txt", "gone/_a.txt", 0, 0, io_code::PathNotFound,
+     Promise::NoOutput},
+    {"output_is_a_device", 10, "a.txt", "../../../../../../../../../dev/full", 0, 0,
+     io_code::AccessDenied, Promise::InputKept},
+    // The sink gives up at its first step, once the whole text went through.
+    {"sink_gives_up", 50, "a.txt", "_a.txt", 1, 0, kSinkGaveUp, Promise::WholeOutput},
+    {"write_past_the_file_size_limit", 2000, "a.txt", "_a.txt", 0, 1000, EFBIG,
+     Promise::OutputToLimit},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FailedRunTest, testing::ValuesIn(kFailureKinds),
+                         [](const testing::TestParamInfo<FailureKind>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // Disk space the output holds, in bytes: its blocks, those past its end too.
 std::int64_t AllocatedBytes(const std::string& path) {

@@ -8,11 +8,8 @@
 set -euo pipefail
 program=$1
 shots=$2
-source "$(dirname "$0")/xvfb_session.sh"
-trap end_session EXIT
-mkdir -p "$shots"
-
-start_xvfb
+source "$(dirname "$0")/../support/xvfb_session.sh"
+begin_session "$shots"
 work="$SESSION_DIR/w"
 mkdir -p "$work"
 limit=$((1024 * 1024))
@@ -25,10 +22,9 @@ printf 'small\r\n  file\r\n' >"$SESSION_DIR/small.expected"
 limited="$SESSION_DIR/limited"
 printf '#!/bin/sh\nexec prlimit --fsize=%d %q\n' "$limit" "$program" >"$limited"
 chmod +x "$limited"
-start_program "$limited" "$work"
+open_window "$limited" "$work"
 [ "$(prlimit --pid "$APP_PID" --fsize --output SOFT --noheadings | tr -d ' ')" = "$limit" ] ||
     fail "the program does not run under the limit"
-xdotool windowfocus --sync "$WINDOW"
 
 step=0
 shot() { step=$((step + 1)); screenshot "$shots/fsize-$step-$1.png"; }
@@ -52,13 +48,7 @@ kill -0 "$APP_PID" || fail "the program ended with the box open"
 if [ -e "$work/1.txt" ]; then
     [ "$(stat -c %s "$work/1.txt")" -le "$limit" ] || fail "the output grew past the limit"
 fi
-xdotool windowfocus --sync "$box" 2>/dev/null || true
-xdotool key Return
-for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name '^morvanex$' >/dev/null 2>&1 || break
-    sleep 0.1
-done
-xdotool search --onlyvisible --name '^morvanex$' >/dev/null 2>&1 && fail "the error box stayed open"
+close_error_box "$box"
 kill -0 "$APP_PID" || fail "the program ended after the error box"
 shot box-closed
 

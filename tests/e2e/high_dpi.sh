@@ -9,7 +9,7 @@
 set -euo pipefail
 program=$1
 shots=$2
-source "$(dirname "$0")/xvfb_session.sh"
+source "$(dirname "$0")/../support/xvfb_session.sh"
 trap end_session EXIT
 
 # <screen> <scale> <client width> <height> <x> <y>, all in the screen's pixels.

@@ -8,7 +8,7 @@
 set -euo pipefail
 program=$1
 shots=$2
-source "$(dirname "$0")/xvfb_session.sh"
+source "$(dirname "$0")/../support/xvfb_session.sh"
 trap 'kill "${COVER_PID:-}" 2>/dev/null || true; end_session' EXIT
 mkdir -p "$shots"
 

@@ -44,7 +44,7 @@ if [ -z "${MORVANEX_ORCA_NAMESPACE:-}" ]; then
     fi
 fi
 
-source "$here/xvfb_session.sh"
+source "$here/../support/xvfb_session.sh"
 PIDS=()
 end_all() {
     # Orca first, then what it speaks through (it says goodbye on the way out),

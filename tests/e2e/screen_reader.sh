@@ -7,7 +7,7 @@ set -euo pipefail
 program=$1
 shots=$2
 here=$(dirname "$0")
-source "$here/xvfb_session.sh"
+source "$here/../support/xvfb_session.sh"
 BUS_PID=""
 end_all() {
     end_session

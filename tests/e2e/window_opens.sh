@@ -6,7 +6,7 @@
 set -euo pipefail
 program=$1
 shots=$2
-source "$(dirname "$0")/xvfb_session.sh"
+source "$(dirname "$0")/../support/xvfb_session.sh"
 trap end_session EXIT
 
 start_xvfb
