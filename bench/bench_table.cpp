@@ -158,7 +158,8 @@ public:
     }
 
     void Print() const {
-        std::printf("corpora of one text (%ld MiB as CR LF):", options_.mebibytes);
+        std::printf("corpora of one text (%ld MiB as CR LF) in %s:", options_.mebibytes,
+                    std::filesystem::path(paths_[0]).parent_path().parent_path().c_str());
         for (std::size_t corpus = 0; corpus < kCorpora.size(); ++corpus) {
             std::printf(" %s %ju bytes%s", kCorpora[corpus].name,
                         static_cast<std::uintmax_t>(std::filesystem::file_size(paths_[corpus])),
@@ -166,13 +167,15 @@ public:
         }
         std::printf("outputs in %s; %d rounds, the commands' order rotated from round to round; "
                     "each timed run right after an untimed one and the deletion of its output%s\n",
-                    std::filesystem::path(output_).parent_path().parent_path().c_str(),
+                    options_.outputDirectory.empty() ? "the corpora's directory"
+                                                     : options_.outputDirectory.c_str(),
                     options_.rounds,
                     options_.generalLoop ? "; conversions by the general loop" : "");
         std::printf("floor: the core's reads of %zu KiB and writes of whole %zu KiB units, "
                     "room reserved, with one memmove of every block for the filter\n",
                     kDefaultBlockSize / 1024, kWriteUnit / 1024);
-        std::printf("median (least-most) over the rounds; a ratio is taken within each round; "
+        std::printf("median (least-most) over the rounds, a ratio taken within each round; "
+                    "/ floor, least: the least wall time against the floor's least; "
                     "peak: the most resident memory of any run\n");
         if (!loads_.empty()) {
             // Other work on the machine slows every run at random: the spreads say how much.
@@ -181,8 +184,8 @@ public:
                         load.median, load.least, load.most);
         }
         for (std::size_t corpus = 0; corpus < kCorpora.size(); ++corpus) {
-            std::printf("\n%-18s %-21s %-21s %-21s %-21s %-21s %7s\n", kCorpora[corpus].name,
-                        "wall s", "cpu s", "/ floor, wall", "/ floor, cpu",
+            std::printf("\n%-18s %-21s %-21s %-21s %-14s %-21s %7s\n", kCorpora[corpus].name,
+                        "wall s", "cpu s", "/ floor, wall", "/ floor, least",
                         corpus == 0 ? ""
                                     : (std::string("/ ") + kCorpora[0].name + ", wall").c_str(),
                         "peak MiB");
@@ -290,15 +293,22 @@ private:
             return std::string(text);
         };
         const bool compared = corpus > 0 && command >= kBaselines;
+        // The least time against the floor's least: what is left when no round
+        // was disturbed (disturbance only ever adds time).
+        const std::optional<Spread> seconds = SpreadOver(runs, nullptr, wall);
+        const std::optional<Spread> floorSeconds = SpreadOver(floor, nullptr, wall);
+        char least[16] = "";
+        if (seconds && floorSeconds) {
+            std::snprintf(least, sizeof least, "%7.3f", seconds->least / floorSeconds->least);
+        }
         long peak = 0;
         for (const std::optional<IsolatedRun>& run : runs.rounds) {
             peak = run ? std::max(peak, run->peakResidentKib) : peak;
         }
-        std::printf("  %-16s %-21s %-21s %-21s %-21s %-21s %7.1f%s%s\n",
-                    commands_[command].name.c_str(), cell(SpreadOver(runs, nullptr, wall)).c_str(),
+        std::printf("  %-16s %-21s %-21s %-21s %-14s %-21s %7.1f%s%s\n",
+                    commands_[command].name.c_str(), cell(seconds).c_str(),
                     cell(SpreadOver(runs, nullptr, cpu)).c_str(),
-                    cell(SpreadOver(runs, &floor, wall)).c_str(),
-                    cell(SpreadOver(runs, &floor, cpu)).c_str(),
+                    cell(SpreadOver(runs, &floor, wall)).c_str(), least,
                     compared ? cell(SpreadOver(runs, &runs_[0][command], wall)).c_str() : "",
                     static_cast<double>(peak) / 1024.0, runs.failure ? "  failed: " : "",
                     runs.failure ? runs.failure->c_str() : "");
