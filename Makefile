@@ -6,6 +6,7 @@
 # variables stay in the build directory's cache until changed or forgotten (CMAKE_FLAGS=-UNAME).
 FUZZ_SECONDS ?= 60
 BENCH_MIB    ?= 512
+BENCH_ROUNDS ?= 11
 JOBS         ?= $(shell nproc)
 CMAKE_FLAGS  ?=
 # The preset of configure, build, test, run and bench: dev, or ci, which CI uses (as dev, with
@@ -49,9 +50,9 @@ run: build
 	$(BUILD_DIR)/src/app/morvanex
 
 bench: build
-	$(BUILD_DIR)/bench/morvanex-bench --mib $(BENCH_MIB)
+	$(BUILD_DIR)/bench/morvanex-bench --mib $(BENCH_MIB) --rounds $(BENCH_ROUNDS)
 	@if [ -x $(BUILD_DIR)/bench/window/morvanex-window-bench ]; then \
-	  $(BUILD_DIR)/bench/window/morvanex-window-bench --mib $(BENCH_MIB); fi
+	  $(BUILD_DIR)/bench/window/morvanex-window-bench --mib $(BENCH_MIB) --rounds $(BENCH_ROUNDS); fi
 
 fuzz: deps
 	cmake --preset fuzz $(CMAKE_FLAGS)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The benchmark's frame: three corpora of one text (CR LF, LF and UTF-16LE), a
-// list of cases, and per case and corpus a row of conversion time against the
-// two copies of the same file, the plain one and the in-kernel one, with the
-// peak resident memory.
+// The benchmark's frame: one text in several forms (the corpora), a list of
+// cases, and per corpus a table of every case against three baselines measured
+// in the same rounds: the in-kernel copy, a plain read/write copy and the floor
+// (floor_copy.h), with the peak resident memory of each.
 //
 // A case is anything that turns the corpus file into an output file; to add one
 // (from any target that links morvanex-bench-support), append it to the list
@@ -19,23 +19,31 @@ struct BenchCase {
     std::string name;
     // Converts the file at `input` into the file at `output`.
     std::function<void(const std::string& input, const std::string& output)> run;
+    // The bytes the output must hold for the bytes of the input, for --check.
+    std::function<std::string(const std::string& input)> expected;
 };
+
+// A median of fewer rounds is no better than a single run.
+inline constexpr int kLeastRounds = 5;
 
 struct BenchOptions {
-    long mebibytes = 512;     // the CR LF corpus's size; the others hold the same text
-    std::string directory;    // where the corpora go; the system's temporary directory if empty
-    int repeats = 5;          // best of
-    std::size_t blockSize;    // the plain copy's block: the conversions' own
-    bool generalLoop = false; // --general-loop: conversions without their fast stage
+    long mebibytes = 512;        // the CR LF corpus's size; the others hold the same text
+    std::string directory;       // where the corpora go; the system's temporary directory if empty
+    std::string outputDirectory; // where the outputs go; next to the corpora if empty
+    int rounds = 11;             // at least kLeastRounds
+    bool generalLoop = false;    // --general-loop: conversions without their fast stage
+    bool check = false;          // --check: every output compared with what it must hold
+    std::string log;             // --log FILE: every timed run, one line each
 };
 
-// Reads --mib N, --dir D, --repeats R and --general-loop; exits with a usage
-// line on anything else.
-BenchOptions ParseBenchOptions(int argc, char** argv, std::size_t blockSize);
+// Reads --mib N, --dir D, --out-dir D, --rounds R, --general-loop, --check and
+// --log FILE; exits with a usage line on anything else.
+BenchOptions ParseBenchOptions(int argc, char** argv);
 
-// Writes the corpora, runs every case on each in a child process of its own (so
-// that its peak memory is its own), prints the table, removes the files.
-// Returns the process's exit status.
+// Writes the corpora, runs every command on each round after round, each run in
+// a child process of its own, prints the tables, removes the files. Returns the
+// process's exit status: a failure if any run failed or, with --check, any
+// output was not what it must be.
 int RunBenchTable(const BenchOptions& options, const std::vector<BenchCase>& cases);
 
 } // namespace bench

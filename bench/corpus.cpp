@@ -44,25 +44,29 @@ std::string Without(const std::string& piece, char dropped) {
     return bytes;
 }
 
+// `piece` with each byte widened to a little-endian unit of `unitBytes` bytes.
+std::string Widened(const std::string& piece, unsigned unitBytes) {
+    if (unitBytes == 1) {
+        return piece;
+    }
+    std::string units(piece.size() * unitBytes, '\0');
+    for (std::size_t at = 0; at < piece.size(); ++at) {
+        units[at * unitBytes] = piece[at];
+    }
+    return units;
+}
+
 // The CR LF text `piece` in `form`.
 std::string InForm(const std::string& piece, CorpusForm form) {
-    std::string bytes;
-    switch (form) {
-    case CorpusForm::CrLf:
-        return piece;
-    case CorpusForm::Lf: // the text has a CR only before its LF
-        return Without(piece, '\r');
-    case CorpusForm::Cr: // and an LF only after its CR
-        return Without(piece, '\n');
-    case CorpusForm::Utf16Le:
-        bytes.reserve(2 * piece.size());
-        for (const char byte : piece) { // the text is ASCII
-            bytes += byte;
-            bytes += '\0';
-        }
-        return bytes;
+    switch (form.breaks) {
+    case LineBreaks::CrLf:
+        return Widened(piece, form.unitBytes);
+    case LineBreaks::Lf: // the text has a CR only before its LF
+        return Widened(Without(piece, '\r'), form.unitBytes);
+    case LineBreaks::Cr: // and an LF only after its CR
+        return Widened(Without(piece, '\n'), form.unitBytes);
     }
-    return bytes;
+    throw std::invalid_argument("unknown line breaks");
 }
 
 void WriteAll(int fd, const std::string& bytes) {
@@ -114,13 +118,16 @@ std::string CorpusText(std::size_t bytes, std::uint32_t seed) {
 }
 
 void WriteCorpus(const std::string& path, std::int64_t bytes, CorpusForm form, std::uint32_t seed) {
+    if (form.unitBytes != 1 && form.unitBytes != 2 && form.unitBytes != 4) {
+        throw std::invalid_argument("a corpus unit has 1, 2 or 4 bytes");
+    }
     const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!file.IsOpen()) {
         throw std::runtime_error("cannot create " + path);
     }
     const int fd = file.Get();
-    if (form == CorpusForm::Utf16Le) {
-        WriteAll(fd, "\xFF\xFE");
+    if (form.unitBytes > 1) {
+        WriteAll(fd, "\xFF\xFE" + std::string(form.unitBytes - 2, '\0')); // the mark U+FEFF
     }
     Random random(seed);
     std::string piece;

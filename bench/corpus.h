@@ -8,14 +8,20 @@
 
 namespace bench {
 
-// How the corpus file holds the text: with its CR LF line breaks, the same
-// text with LF breaks, or the CR LF text in UTF-16LE behind its mark FF FE.
-enum class CorpusForm { CrLf, Lf, Cr, Utf16Le };
+enum class LineBreaks { CrLf, Lf, Cr };
 
-// Writes about `bytes` bytes (whole lines) of such text to `path` in `form`
-// (the LF and UTF-16 forms hold the same text as the CR LF one of that size),
-// in small pieces so that the generator's memory does not grow with the size.
-void WriteCorpus(const std::string& path, std::int64_t bytes, CorpusForm form = CorpusForm::CrLf,
+// How a corpus file holds the text: its line breaks, and its unit. The text is
+// ASCII, so a wider unit is each byte widened, little-endian, behind the mark
+// FF FE (padded with zero bytes to a unit: FF FE 00 00 for 32-bit units).
+struct CorpusForm {
+    LineBreaks breaks = LineBreaks::CrLf;
+    unsigned unitBytes = 1; // 1: bytes; 2: UTF-16LE; 4: UTF-32LE
+};
+
+// Writes about `bytes` bytes of such text as CR LF bytes (whole lines) to `path`
+// in `form`, which holds the same text; in small pieces, so that the
+// generator's memory does not grow with the size.
+void WriteCorpus(const std::string& path, std::int64_t bytes, CorpusForm form = {},
                  std::uint32_t seed = 1);
 
 // The same text held in memory: whole paragraphs, at least `bytes` of them.

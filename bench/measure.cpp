@@ -4,21 +4,16 @@
 #include "conversion/file_descriptor.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
+#include <sys/sendfile.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 
 namespace bench {
-
-long PeakResidentKib() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 namespace {
 
@@ -51,13 +46,19 @@ void InKernelCopy(const std::string& from, const std::string& to) {
     const FileDescriptor in = OpenOrThrow(from, O_RDONLY);
     const FileDescriptor out = OpenOrThrow(to, O_WRONLY | O_CREAT | O_TRUNC);
     // The calls cat makes: sequential reading announced, then as much as one
-    // call takes, until the input is exhausted.
+    // call takes, until the input is exhausted. Between two file systems, which
+    // copy_file_range(2) does not join, sendfile(2) copies inside the kernel.
     (void)::posix_fadvise(in.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     constexpr auto kMostPerCall =
         static_cast<std::size_t>(std::numeric_limits<ssize_t>::max()) >> 30 << 30;
     ssize_t copied = 0;
     while ((copied = ::copy_file_range(in.Get(), nullptr, out.Get(), nullptr, kMostPerCall, 0)) >
            0) {
+    }
+    if (copied < 0 && errno == EXDEV) {
+        constexpr std::size_t kMostPerSend = std::size_t{1} << 30;
+        while ((copied = ::sendfile(out.Get(), in.Get(), nullptr, kMostPerSend)) > 0) {
+        }
     }
     if (copied < 0) {
         throw std::runtime_error("in-kernel copy failed");

@@ -4,7 +4,7 @@
 // offscreen) against the same conversion run the same way with a sink that
 // does nothing, alternated in the same run; the best of each. Both run on a
 // worker thread, so that the ratio is the display's cost alone.
-// Usage: morvanex-window-bench [--mib N] [--dir DIRECTORY] [--repeats R];
+// Usage: morvanex-window-bench [--mib N] [--dir DIRECTORY] [--rounds R];
 // exits non-zero when the ratio is above the target.
 #include "bench_table.h"
 #include "corpus.h"
@@ -64,7 +64,7 @@ Timing ConvertAsTheWindowDoes(const std::string& corpus, TProgressBar& bar) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const bench::BenchOptions options = bench::ParseBenchOptions(argc, argv, kDefaultBlockSize);
+    const bench::BenchOptions options = bench::ParseBenchOptions(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -91,7 +91,7 @@ int main(int argc, char* argv[]) {
     // A worker thread's run varies with the core it lands on: only the best of
     // many rounds is steady to a percent.
     constexpr int kLeastRounds = 15;
-    for (int run = 0; run < std::max(options.repeats, kLeastRounds); ++run) {
+    for (int run = 0; run < std::max(options.rounds, kLeastRounds); ++run) {
         settle();
         silentRounds.Add(ConvertSilently(corpus));
         settle();
