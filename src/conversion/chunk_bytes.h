@@ -70,6 +70,12 @@ struct ChunkBytes {
         const __m256i wanted = _mm256_set1_epi8(static_cast<char>(byte));
         return {_mm256_cmpeq_epi8(low, wanted), _mm256_cmpeq_epi8(high, wanted)};
     }
+    // Whether no byte equals `byte`.
+    MORVANEX_CHUNK_CODE bool Lacks(unsigned char byte) const noexcept {
+        const ChunkBytes equal = Equal(byte);
+        const __m256i any = _mm256_or_si256(equal.low, equal.high);
+        return _mm256_testz_si256(any, any) != 0;
+    }
     // The top bits of the bytes, as a mask: of Equal's result, the bytes equal.
     MORVANEX_CHUNK_CODE std::uint64_t TopBits() const noexcept { return MaskOf(low, high); }
     MORVANEX_CHUNK_CODE bool SameAs(const ChunkBytes& other) const noexcept {

@@ -445,27 +445,29 @@ MORVANEX_INLINE std::uint64_t HyphenPassStarts(std::uint64_t hyphens, std::uint6
     return starts;
 }
 
-// Writes the bytes of the chunk at data[base] that `removed` leaves to
-// data[out], one at a time: the rare chunk that cannot be spliced in registers.
-std::size_t KeepUnremovedBytes(unsigned char* data, std::size_t base, std::size_t out,
+// Writes the bytes of the chunk at in[base] that `removed` leaves to out[0, n)
+// and returns n, one at a time: the rare chunk that cannot be spliced in
+// registers. `out` may be `in + k` for a k <= base (the output in place).
+std::size_t KeepUnremovedBytes(const unsigned char* in, std::size_t base, unsigned char* out,
                                std::uint64_t removed) {
+    std::size_t count = 0;
     for (std::size_t i = 0; i < kChunkSize; ++i) {
         if ((removed >> i & 1) == 0) {
-            data[out++] = data[base + i];
+            out[count++] = in[base + i];
         }
     }
-    return out;
+    return count;
 }
 
-// Writes the bytes of `chunk` (read at data[base]) that `removed` leaves to
-// data[out] and returns where the output then ends. Each run of removed bytes
-// is closed by splicing in the chunk read again that many bytes further on, and
-// the chunk goes out in one 64-byte store: past its kept bytes that store
-// writes bytes the next chunks overwrite, and as out <= base it never reaches
-// the next chunk. A splice that would read past the block (long runs, near its
-// end) makes the chunk go byte by byte instead.
-MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(unsigned char* data, std::size_t size,
-                                              std::size_t base, std::size_t out,
+// Writes the bytes of `chunk` (read at in[base]) that `removed` leaves to
+// out[0, n) and returns n. Each run of removed bytes is closed by splicing in
+// the chunk read again that many bytes further on, and the chunk goes out in
+// one 64-byte store: past its kept bytes that store writes bytes the next
+// chunks overwrite, and in place (`out` at or before in + base) it never
+// reaches the next chunk. A splice that would read past the block, in[0,
+// size) (long runs, near its end), makes the chunk go byte by byte instead.
+MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(const unsigned char* in, std::size_t size,
+                                              std::size_t base, unsigned char* out,
                                               const ChunkBytes& chunk, std::uint64_t removed) {
     ChunkBytes kept = chunk;
     std::size_t shift = 0;
@@ -479,12 +481,12 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(unsigned char* data, std::size_t s
             break; // the run ends the chunk: nothing follows to splice in
         }
         if (base + shift + kChunkSize > size) {
-            return KeepUnremovedBytes(data, base, out, removed);
+            return KeepUnremovedBytes(in, base, out, removed);
         }
-        kept = kept.Splice(ChunkBytes::Load(data + base + shift), from);
+        kept = kept.Splice(ChunkBytes::Load(in + base + shift), from);
     }
-    kept.Store(data + out);
-    return out + kChunkSize - shift;
+    kept.Store(out);
+    return kChunkSize - shift;
 }
 
 // Only "- CR y" changes the text. Each chunk goes down to the output's end in
@@ -534,8 +536,7 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(unsigned char* data, std::size_t s
                 starts = HyphenPassStarts(hyphens & ~skipped, crAfter);
                 removals = starts & crAfter;
                 const auto base = static_cast<std::size_t>(chunk - data);
-                kept = data + KeepUnremoved(data, size, base, static_cast<std::size_t>(kept - data),
-                                            bytes, carried | removals * 7);
+                kept += KeepUnremoved(data, size, base, kept, bytes, carried | removals * 7);
             }
             hyphenPasses += std::popcount(starts);
             bytes = bytesAhead;
@@ -558,6 +559,132 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(unsigned char* data, std::size_t s
         *kept++ = data[base];
     }
     return {at, static_cast<std::size_t>(kept - data), passes};
+}
+
+// ---- One-byte line breaks: passes from the break bytes or the hyphens ----
+//
+// With the line break one byte B, a pass that starts on B (or, in
+// RemoveHyphens, on "-") takes the byte after it whatever it is: in a run of
+// such bytes, the first starts a pass, the second is that pass's second byte,
+// the third starts a pass again, and so on (SecondsOfRuns). Which passes change
+// the text then follows from the masks: RemoveEmptyLines widens each B that is
+// a second into SP SP, RemoveFormatting each B that starts a pass before a byte
+// that does not keep the break; RemoveHyphens removes each "-" that starts a
+// pass before a B, with that B.
+
+// Of the marked bytes `marks` of a chunk, those that are the second byte of
+// the pass of the marked byte right before them. `carried` is 1 when the byte
+// before the chunk starts such a pass, which then takes the chunk's first byte.
+MORVANEX_INLINE std::uint64_t SecondsOfRuns(std::uint64_t marks, std::uint64_t carried) {
+    const std::uint64_t afterMark = marks & ((marks << 1) | carried);
+    if ((afterMark & (afterMark << 1)) == 0) {
+        return afterMark; // no run of three: every mark after a mark is a second
+    }
+    constexpr std::size_t kNoStart = kChunkSize + 1;
+    std::uint64_t seconds = 0;
+    // One past the last mark that starts a pass, while the byte there may be its second.
+    std::size_t startsBefore = carried != 0 ? 0 : kNoStart;
+    for (std::uint64_t rest = marks; rest != 0; rest &= rest - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(rest));
+        if (startsBefore == at) {
+            seconds |= std::uint64_t{1} << at;
+            startsBefore = kNoStart; // the next mark starts a pass
+        } else {
+            startsBefore = at + 1;
+        }
+    }
+    return seconds;
+}
+
+// Of the 64 bytes of `bytes`, those that are "-", a space or a tab.
+MORVANEX_CHUNK_CODE std::uint64_t KeepsBreakMask(const ChunkBytes& bytes) {
+    return ChunkBytes{KeepsBreak(bytes.low), KeepsBreak(bytes.high)}.TopBits();
+}
+
+// Writes the chunk at `in` to `out` with every byte of `widened` written as two
+// spaces; returns the bytes it wrote. Each widened byte is closed by the chunk
+// read again from the byte after it, stored one byte further on: up to
+// kChunkSize bytes past the output are written over, which the next chunks
+// overwrite in turn.
+MORVANEX_CHUNK_CODE std::size_t WriteWidened(const unsigned char* in, unsigned char* out,
+                                             std::uint64_t widened) {
+    ChunkBytes::Load(in).Store(out);
+    std::size_t shift = 0;
+    for (; widened != 0; widened &= widened - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(widened));
+        std::memcpy(out + at + shift, kTwoSpaces, 2);
+        ++shift;
+        ChunkBytes::Load(in + at + 1).Store(out + at + 1 + shift);
+    }
+    return kChunkSize + shift;
+}
+
+template <ConversionMode Mode>
+[[MORVANEX_FAST_TARGET]] SingleBreakResult
+SingleBreakStage(const unsigned char* data, std::size_t size, unsigned char lineBreak,
+                 unsigned char* out) {
+    const unsigned char otherBreak = lineBreak == Lf ? Cr : Lf;
+    if (!ChunkFits(0, size) || !ChunkBytes::Load(data).Lacks(otherBreak)) {
+        return {};
+    }
+    unsigned char* const outStart = out;
+    std::uint64_t carried = 0; // the chunk's last byte starts a pass that takes the next byte
+    std::uint64_t carriedRemoval = 0; // RemoveHyphens: that pass is "- B"
+    std::size_t base = 0;
+    ChunkBytes bytes = ChunkBytes::Load(data);
+    for (; ChunkFits(base, size); base += kChunkSize) {
+        const ChunkBytes ahead = ChunkBytes::Load(data + base + kChunkSize);
+        if (!ahead.Lacks(otherBreak)) {
+            break;
+        }
+        const unsigned char* const chunk = data + base;
+        if constexpr (Mode == ConversionMode::RemoveHyphens) {
+            const ChunkBytes next = ChunkBytes::Load(chunk + 1);
+            const std::uint64_t hyphens = bytes.Match(Hyphen);
+            const std::uint64_t starts = hyphens & ~SecondsOfRuns(hyphens, carried);
+            const std::uint64_t removing = starts & bytes.MatchWith(Hyphen, next, lineBreak);
+            const std::uint64_t removed = removing | removing << 1 | carriedRemoval;
+            carried = starts >> 63;
+            carriedRemoval = removing >> 63;
+            if (removed == 0) {
+                bytes.Store(out);
+                out += kChunkSize;
+            } else {
+                out += KeepUnremoved(data, size, base, out, bytes, removed);
+            }
+        } else {
+            const std::uint64_t breaks = bytes.Match(lineBreak);
+            const std::uint64_t seconds = SecondsOfRuns(breaks, carried);
+            const std::uint64_t starts = breaks & ~seconds;
+            carried = starts >> 63;
+            std::uint64_t widened = seconds;
+            if constexpr (Mode == ConversionMode::RemoveFormatting) {
+                widened = starts & ~KeepsBreakMask(ChunkBytes::Load(chunk + 1));
+            }
+            if (widened == 0) {
+                bytes.Store(out);
+                out += kChunkSize;
+            } else {
+                out += WriteWidened(chunk, out, widened);
+            }
+        }
+        bytes = ahead;
+    }
+    if (base == 0) {
+        return {};
+    }
+    // The pass of the last chunk's last byte takes the byte after it.
+    if (carried != 0) {
+        const unsigned char second = data[base];
+        if (Mode == ConversionMode::RemoveEmptyLines && second == lineBreak) {
+            std::memcpy(out, kTwoSpaces, 2);
+            out += 2;
+        } else if (carriedRemoval == 0) {
+            *out++ = second;
+        }
+        ++base;
+    }
+    return {base, static_cast<std::size_t>(out - outStart)};
 }
 
 } // namespace
@@ -597,6 +724,22 @@ BlockResult RemoveHyphensChunks(unsigned char* data, std::size_t size) {
     return StageRuns() ? HyphensChunks(data, size) : BlockResult{};
 }
 
+SingleBreakResult SingleBreakChunks(ConversionMode mode, const unsigned char* data,
+                                    std::size_t size, unsigned char lineBreak, unsigned char* out) {
+    if (!StageRuns()) {
+        return {};
+    }
+    switch (mode) {
+    case ConversionMode::RemoveEmptyLines:
+        return SingleBreakStage<ConversionMode::RemoveEmptyLines>(data, size, lineBreak, out);
+    case ConversionMode::RemoveFormatting:
+        return SingleBreakStage<ConversionMode::RemoveFormatting>(data, size, lineBreak, out);
+    case ConversionMode::RemoveHyphens:
+        return SingleBreakStage<ConversionMode::RemoveHyphens>(data, size, lineBreak, out);
+    }
+    return {};
+}
+
 #else
 
 BlockResult RemoveEmptyLinesChunks(unsigned char*, std::size_t) {
@@ -608,6 +751,11 @@ BlockResult RemoveFormattingChunks(unsigned char*, std::size_t) {
 }
 
 BlockResult RemoveHyphensChunks(unsigned char*, std::size_t) {
+    return {};
+}
+
+SingleBreakResult SingleBreakChunks(ConversionMode, const unsigned char*, std::size_t,
+                                    unsigned char, unsigned char*) {
     return {};
 }
 

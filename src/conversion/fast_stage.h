@@ -26,3 +26,32 @@ void UseFastStageBuild(FastStageBuild build) noexcept;
 BlockResult RemoveEmptyLinesChunks(unsigned char* data, std::size_t size);
 BlockResult RemoveFormattingChunks(unsigned char* data, std::size_t size);
 BlockResult RemoveHyphensChunks(unsigned char* data, std::size_t size);
+
+// The fast stage of a file of bytes whose line break is one byte, `lineBreak`
+// (LF or CR), over the whole chunks at the front of data[0, size) that hold no
+// byte of the other break (a CR in an LF file, an LF in a CR file). There the
+// twin's CR y is the one byte B, and each mode's passes read, from a pass
+// boundary on (B SP SP: the output grows, so it goes to `out`):
+//
+//     RemoveEmptyLines   B B -> B SP SP      B z -> B z      (CR y CR w, CR y z)
+//     RemoveFormatting   B z -> B z if z is "-", a space or a tab, else SP SP z
+//                        (z unexamined: a B there is the twin's CR y CR and the
+//                        pass copying its LF after it)
+//     RemoveHyphens      - B -> nothing      - z -> - z
+//
+// every other byte as it is: the twin's passes and their translation back,
+// pass by pass, so the output is the twin way's. Returns where the next pass
+// starts (`consumed`, 0 when the stage took nothing) and how many bytes it
+// wrote to out[0, produced). data[0] must be a pass boundary and no line
+// break may run across it (the byte before data[0] is no CR of the same line
+// break); `out` may be written up to 2 * kChunkSize + 2 bytes past the output
+// and holds 3 * size / 2 bytes. The stage looks one chunk ahead, so that every
+// byte its passes read and the two after each B are no byte of the other
+// break: a CR there starts no longer line break, and the rest of the block,
+// from `consumed` on, runs on its twin as if the stage had been there.
+struct SingleBreakResult {
+    std::size_t consumed = 0;
+    std::size_t produced = 0;
+};
+SingleBreakResult SingleBreakChunks(ConversionMode mode, const unsigned char* data,
+                                    std::size_t size, unsigned char lineBreak, unsigned char* out);

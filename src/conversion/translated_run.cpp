@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/translated_run.h"
 
+#include "conversion/fast_stage.h"
 #include "conversion/filter_steps.h"
 #include "conversion/unit_search.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+
+namespace {
+
+// Where a file of bytes reads into fresh_: behind room for the units awaiting
+// and, for the fast stage, the units of an unfinished pass in front of those.
+constexpr std::size_t kFreshFront = kMostUnitsAwaiting + kLongestPass;
+
+} // namespace
 
 void ReserveOutputRoom(ByteOutput& output, std::int64_t inputSize,
                        std::optional<LineBreakStyle> style) {
@@ -74,7 +83,7 @@ void TranslatedRun<Unit>::Finish(const unsigned char* bytes, std::size_t count, 
                 inputEnds = input_.AtEnd();
                 Take(readArea_ - cut, cut + got, inputEnds);
             } else {
-                unsigned char* const into = fresh_.get() + kMostUnitsAwaiting;
+                unsigned char* const into = fresh_.get() + kFreshFront;
                 const std::size_t got = input_.Fill(into, blockSize_);
                 bytesRead_ += static_cast<std::int64_t>(got);
                 inputEnds = input_.AtEnd();
@@ -112,8 +121,8 @@ void TranslatedRun<Unit>::Take(const unsigned char* bytes, std::size_t count, bo
     } else {
         const Unit* raw = bytes;
         if (awaiting > 0) {
-            Unit* const front = fresh_.get() + kMostUnitsAwaiting - awaiting;
-            assert(bytes == fresh_.get() + kMostUnitsAwaiting);
+            Unit* const front = fresh_.get() + kFreshFront - awaiting;
+            assert(bytes == fresh_.get() + kFreshFront);
             std::copy_n(awaiting_.data(), awaiting, front);
             raw = front;
         }
@@ -130,7 +139,11 @@ void TranslatedRun<Unit>::Round(const Unit* raw, std::size_t count, bool inputEn
 
     std::size_t size = held_;
     if (OnTwin()) {
-        size += ToCrLfTwin(raw, ready, work_ + held_);
+        std::size_t taken = 0; // of raw, by the fast stage
+        if constexpr (!kWide) {
+            taken = SingleBreakFront(raw, ready);
+        }
+        size = held_ + ToCrLfTwin(raw + taken, ready - taken, work_ + held_);
     } else {
         size += ready; // the units stand behind those held back
         if (!style_) {
@@ -165,6 +178,52 @@ void TranslatedRun<Unit>::Round(const Unit* raw, std::size_t count, bool inputEn
     std::memmove(out_.get(), out_.get() + written, pending_ - written);
     pending_ -= written;
     progress_.BytesRead(bytesRead_);
+}
+
+// A file of bytes with a one-byte line break: the fast stage takes what it can
+// of the units held back and raw[0, ready), and writes its output behind the
+// output waiting. Returns how many of raw's units it took; when it took any,
+// no units are held back any more, and the rest of raw goes on its twin.
+template <class Unit>
+std::size_t TranslatedRun<Unit>::SingleBreakFront(const Unit* raw, std::size_t ready) {
+    if constexpr (kWide) {
+        return 0;
+    } else {
+        using namespace byte_value;
+        const unsigned char lineBreak = *style_ == LineBreakStyle::Lf ? Lf : Cr;
+        const unsigned char otherBreak = lineBreak == Lf ? Cr : Lf;
+        // The units held back are a twin's, "-" or CR LF: in the file's own text,
+        // "-" or its line break.
+        std::array<unsigned char, kLongestPass> own{};
+        std::size_t ownCount = 0;
+        for (std::size_t i = 0; i < held_; ++i) {
+            if (work_[i] != otherBreak) {
+                own[ownCount++] = static_cast<unsigned char>(work_[i]);
+            }
+        }
+        // A CR held back would read as one line break with an LF or a CR LF after it.
+        const bool joins = ownCount > 0 && own[ownCount - 1] == Cr && ready > 0 &&
+                           (raw[0] == Lf || (ready > 1 && raw[0] == Cr && raw[1] == Lf));
+        if (joins) {
+            return 0;
+        }
+        const Unit* text = raw;
+        if (ownCount > 0) {
+            // Past the first round, raw stands in fresh_ with room in front.
+            assert(raw >= fresh_.get() + ownCount && raw <= fresh_.get() + kFreshFront);
+            Unit* const front = fresh_.get() + (raw - fresh_.get()) - ownCount;
+            std::copy_n(own.data(), ownCount, front);
+            text = front;
+        }
+        const SingleBreakResult fast =
+            SingleBreakChunks(mode_, text, ownCount + ready, lineBreak, out_.get() + pending_);
+        if (fast.consumed == 0) {
+            return 0;
+        }
+        pending_ += fast.produced;
+        held_ = 0;
+        return fast.consumed - ownCount;
+    }
 }
 
 // The work so far, work_[0, size), the units held back included (the text has

@@ -67,6 +67,7 @@ private:
 
     void Take(const unsigned char* bytes, std::size_t count, bool inputEnds);
     void Round(const Unit* raw, std::size_t count, bool inputEnds);
+    std::size_t SingleBreakFront(const Unit* raw, std::size_t ready);
     std::size_t TwinOfAll(std::size_t size);
     void OwnTextRound(std::size_t size, bool inputEnds);
     void Put(const Unit* units, std::size_t produced, bool back);
