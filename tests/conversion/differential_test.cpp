@@ -319,6 +319,60 @@ TEST(Differential, AgreesOnCrLfFilesWithOneOtherLineBreakAnywhere) {
     }
 }
 
+// An LF file with CRs, and a CR file with LFs: a bare CR or LF of the other
+// break, CR LF, CR CR LF or a run of CRs, at every place around the chunks the
+// one-byte fast stage checks one ahead and around a block's end. The stage
+// takes the chunks before it, the rest of the block goes on the twin.
+TEST(Differential, AgreesOnLfAndCrFilesWithOneOtherLineBreakAnywhere) {
+    constexpr std::string_view kOtherBreaks[] = {"\r", "\n", "\r\n", "\r\r\n", "\r\r"};
+    std::mt19937 random(1519);
+    for (const std::string_view lineBreak : {"\n", "\r"}) {
+        SCOPED_TRACE(Notation(lineBreak));
+        const std::string text = "a" + std::string(lineBreak) + LineText(random, 12, lineBreak) +
+                                 "x" + LineText(random, 12, lineBreak);
+        for (const std::string_view other : kOtherBreaks) {
+            SCOPED_TRACE(Notation(other));
+            for (std::size_t at = 2; at + 1 < std::min<std::size_t>(text.size(), 400); ++at) {
+                const std::string input = text.substr(0, at) + std::string(other) + text.substr(at);
+                ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 300 + at % 3));
+                ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
+            }
+        }
+    }
+}
+
+// Every text of up to five bytes over CR, LF, "-", a space, a tab and "a":
+// alone, in blocks of the fewest bytes, and inside an LF and a CR file, across
+// the end of a chunk the one-byte fast stage takes (its passes reading into
+// the next, and the next holding the other break).
+TEST(Differential, AgreesOnEveryShortTextAloneAndInsideLfAndCrFiles) {
+    constexpr char kBytes[] = {'\r', '\n', '-', ' ', '\t', 'a'};
+    std::string word;
+    const auto each = [&](auto& self, std::size_t length) -> void {
+        if (length == 0) {
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(word, kMinimumBlockSize));
+            for (const std::string_view lineBreak : {"\n", "\r"}) {
+                for (const std::size_t at : {std::size_t{126}, std::size_t{127}}) {
+                    std::string input = "a" + std::string(lineBreak);
+                    input += std::string(at - input.size(), 'a') + word;
+                    input += std::string(300 - input.size(), 'b') + std::string(lineBreak);
+                    ASSERT_NO_FATAL_FAILURE(
+                        ExpectAgreementIn(FastStageBuild::Best, input, kDefaultBlockSize));
+                }
+            }
+            return;
+        }
+        for (const char byte : kBytes) {
+            word.push_back(byte);
+            ASSERT_NO_FATAL_FAILURE(self(self, length - 1));
+            word.pop_back();
+        }
+    };
+    for (std::size_t length = 0; length <= 5; ++length) {
+        ASSERT_NO_FATAL_FAILURE(each(each, length));
+    }
+}
+
 // CR LF files whose line breaks are now and then of another kind, seldom or
 // on most lines, in large blocks and in blocks of a few chunks: blocks that
 // take their twin and blocks that do not follow each other.
