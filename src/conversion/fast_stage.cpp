@@ -76,6 +76,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -605,7 +606,8 @@ MORVANEX_CHUNK_CODE std::uint64_t KeepsBreakMask(const ChunkBytes& bytes) {
 // spaces; returns the bytes it wrote. Each widened byte is closed by the chunk
 // read again from the byte after it, stored one byte further on: up to
 // kChunkSize bytes past the output are written over, which the next chunks
-// overwrite in turn.
+// overwrite in turn. (Two stores for a chunk's first two widened bytes
+// without a branch measured slower than this loop.)
 MORVANEX_CHUNK_CODE std::size_t WriteWidened(const unsigned char* in, unsigned char* out,
                                              std::uint64_t widened) {
     ChunkBytes::Load(in).Store(out);
@@ -665,7 +667,12 @@ SingleBreakStage(const unsigned char* data, std::size_t size, unsigned char line
                 bytes.Store(out);
                 out += kChunkSize;
             } else {
-                out += WriteWidened(chunk, out, widened);
+                if (widened == 0) {
+                    bytes.Store(out);
+                    out += kChunkSize;
+                } else {
+                    out += WriteWidened(chunk, out, widened);
+                }
             }
         }
         bytes = ahead;
@@ -726,6 +733,11 @@ BlockResult RemoveHyphensChunks(unsigned char* data, std::size_t size) {
 
 SingleBreakResult SingleBreakChunks(ConversionMode mode, const unsigned char* data,
                                     std::size_t size, unsigned char lineBreak, unsigned char* out) {
+    // The break is one byte, and the output lies apart from the input: it grows.
+    assert(lineBreak == byte_value::Lf || lineBreak == byte_value::Cr);
+    assert(reinterpret_cast<std::uintptr_t>(out) + size + size / 2 <=
+               reinterpret_cast<std::uintptr_t>(data) ||
+           reinterpret_cast<std::uintptr_t>(out) >= reinterpret_cast<std::uintptr_t>(data) + size);
     if (!StageRuns()) {
         return {};
     }

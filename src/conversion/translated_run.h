@@ -6,10 +6,14 @@
 //     decode  UTF-16 or UTF-32 bytes into units (in the file's byte order; the
 //             bytes of a unit cut by the read wait for the next one, or are
 //             the file's last 1 to 3 bytes)
-//     twin    every line break into one CR LF (line_breaks.h): always for LF
-//             and CR files; for a CR LF file (wide only here) the round's units
-//             from its first line break of another kind on, the units before
-//             it as they stand (filter_steps.h, FilterOwnText)
+//     twin    every line break into one CR LF (line_breaks.h): for LF and CR
+//             files, all of a round's units but those the one-byte fast stage
+//             takes first (LF and CR files of bytes: the whole chunks at the
+//             round's front up to one holding a byte of the other break,
+//             filtered on their own break straight into the output,
+//             fast_stage.h); for a CR LF file (wide only here) the round's
+//             units from its first line break of another kind on, the units
+//             before it as they stand (filter_steps.h, FilterOwnText)
 //     filter  the passes of filter_steps.h, in place
 //     back    LF and CR files: every CR LF of the output into the file's break
 //     encode  wide units into bytes; then whole write units go to the output
