@@ -667,12 +667,7 @@ SingleBreakStage(const unsigned char* data, std::size_t size, unsigned char line
                 bytes.Store(out);
                 out += kChunkSize;
             } else {
-                if (widened == 0) {
-                    bytes.Store(out);
-                    out += kChunkSize;
-                } else {
-                    out += WriteWidened(chunk, out, widened);
-                }
+                out += WriteWidened(chunk, out, widened);
             }
         }
         bytes = ahead;
