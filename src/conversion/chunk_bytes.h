@@ -15,15 +15,10 @@
 #define MORVANEX_HAS_FAST_STAGE 0
 #endif
 
+#include "conversion/chunk_mask.h"
+
 #include <cstddef>
 #include <cstdint>
-
-inline constexpr std::size_t kChunkSize = 64;
-
-// Clears the bits below `from` (which may lie past the chunk).
-inline std::uint64_t MaskFrom(std::uint64_t mask, std::size_t from) noexcept {
-    return from >= kChunkSize ? 0 : mask & (~std::uint64_t{0} << from);
-}
 
 #if MORVANEX_HAS_FAST_STAGE
 #include <immintrin.h>

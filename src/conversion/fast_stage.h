@@ -10,7 +10,8 @@
 // any other it does nothing and the general loop does the whole block.
 #pragma once
 
-#include "conversion/filter_steps.h"
+#include "conversion/conversion.h"
+#include "conversion/pass_values.h"
 
 #include <cstddef>
 
