@@ -12,6 +12,7 @@
 #include "conversion/apply_filter.h"
 #include "conversion/fast_stage.h"
 #include "conversion/filter_steps.h"
+#include "conversion/processor_dispatch.h"
 
 #include <benchmark/benchmark.h>
 

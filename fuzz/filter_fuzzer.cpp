@@ -5,14 +5,13 @@
 // the second the form of the text: bytes, mostly CR LF text (every LF but a few
 // comes with its CR, so that blocks in place and blocks on their twin follow
 // each other), or UTF-16 or UTF-32 of either byte order, with or without the
-// bytes that fill no unit at the end; and which builds of the fast stage and of
-// the line-break translations run. Every other byte stands for one of the
-// bytes (or units) the modes care about or leave alone. Files of bytes come out
-// of every line-break style, mixed ones too, as the first CR or LF falls.
+// bytes that fill no unit at the end; and which build runs, the fast stage and
+// the AVX2 line-break translations or the general loop and the plain ones. Every other byte stands
+// for one of the bytes (or units) the modes care about or leave alone. Files of bytes come out of
+// every line-break style, mixed ones too, as the first CR or LF falls.
 #include "support/filter_harness.h"
 
-#include "conversion/fast_stage.h"
-#include "conversion/line_breaks.h"
+#include "conversion/processor_dispatch.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -81,9 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t blockSize = kMinimumBlockSize + data[0] % 160;
     const std::string input = InputOf(data, size);
-    const bool plain = size > 1 && (data[1] & 0x40) != 0;
     const bool generalLoop = size > 1 && (data[1] & 0x80) != 0;
-    UseTranslationBuild(plain ? TranslationBuild::Plain : TranslationBuild::Best);
     UseFastStageBuild(generalLoop ? FastStageBuild::None : FastStageBuild::Best);
     for (const ConversionMode mode : kModes) {
         RecordingSink sink;

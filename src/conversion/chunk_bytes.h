@@ -29,10 +29,6 @@
 #define MORVANEX_FAST_TARGET gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")
 #define MORVANEX_CHUNK_CODE [[gnu::always_inline, MORVANEX_FAST_TARGET]] inline
 
-// Whether this processor has every instruction of MORVANEX_FAST_TARGET (asked
-// once): code built for that target runs only where this holds.
-bool ProcessorHasFastTarget();
-
 struct ChunkBytes {
     __m256i low;
     __m256i high;

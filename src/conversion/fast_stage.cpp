@@ -68,10 +68,7 @@
 #include "conversion/fast_stage.h"
 
 #include "conversion/chunk_bytes.h"
-
-#if MORVANEX_HAS_FAST_STAGE
-#include <cpuid.h>
-#endif
+#include "conversion/processor_dispatch.h"
 
 #include <algorithm>
 #include <array>
@@ -80,16 +77,6 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
-
-namespace {
-
-FastStageBuild chosenBuild = FastStageBuild::Best;
-
-} // namespace
-
-void UseFastStageBuild(FastStageBuild build) noexcept {
-    chosenBuild = build;
-}
 
 #if MORVANEX_HAS_FAST_STAGE
 
@@ -691,39 +678,16 @@ SingleBreakStage(const unsigned char* data, std::size_t size, unsigned char line
 
 } // namespace
 
-bool ProcessorHasFastTarget() {
-    static const bool runs = [] {
-        __builtin_cpu_init();
-        unsigned eax = 0;
-        unsigned ebx = 0;
-        unsigned ecx = 0;
-        unsigned edx = 0;
-        const bool lzcnt =
-            __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_LZCNT) != 0;
-        return lzcnt && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-    }();
-    return runs;
-}
-
-namespace {
-
-bool StageRuns() {
-    return chosenBuild == FastStageBuild::Best && ProcessorHasFastTarget();
-}
-
-} // namespace
-
 BlockResult RemoveEmptyLinesChunks(unsigned char* data, std::size_t size) {
-    return StageRuns() ? EmptyLinesChunks(data, size) : BlockResult{};
+    return FastTargetRuns() ? EmptyLinesChunks(data, size) : BlockResult{};
 }
 
 BlockResult RemoveFormattingChunks(unsigned char* data, std::size_t size) {
-    return StageRuns() ? FormattingChunks(data, size) : BlockResult{};
+    return FastTargetRuns() ? FormattingChunks(data, size) : BlockResult{};
 }
 
 BlockResult RemoveHyphensChunks(unsigned char* data, std::size_t size) {
-    return StageRuns() ? HyphensChunks(data, size) : BlockResult{};
+    return FastTargetRuns() ? HyphensChunks(data, size) : BlockResult{};
 }
 
 SingleBreakResult SingleBreakChunks(ConversionMode mode, const unsigned char* data,
@@ -733,7 +697,7 @@ SingleBreakResult SingleBreakChunks(ConversionMode mode, const unsigned char* da
     assert(reinterpret_cast<std::uintptr_t>(out) + size + size / 2 <=
                reinterpret_cast<std::uintptr_t>(data) ||
            reinterpret_cast<std::uintptr_t>(out) >= reinterpret_cast<std::uintptr_t>(data) + size);
-    if (!StageRuns()) {
+    if (!FastTargetRuns()) {
         return {};
     }
     switch (mode) {

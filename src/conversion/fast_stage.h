@@ -7,18 +7,14 @@
 // stage stops. Its contract is written at the top of fast_stage.cpp.
 //
 // The stage runs on x86-64 processors with AVX2 and the bit instructions; on
-// any other it does nothing and the general loop does the whole block.
+// any other, or when the general loop alone is chosen (processor_dispatch.h),
+// it does nothing and the general loop does the whole block.
 #pragma once
 
 #include "conversion/conversion.h"
 #include "conversion/pass_values.h"
 
 #include <cstddef>
-
-// Which stage runs: the best the processor can run, or none at all (the general
-// loop alone), so that tests and the benchmark can compare the two.
-enum class FastStageBuild { Best, None };
-void UseFastStageBuild(FastStageBuild build) noexcept;
 
 // Each starts at data[0], a pass boundary, and returns how far it got:
 // `consumed` is where the next pass starts, data[0, produced) is the output of

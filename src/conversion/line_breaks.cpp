@@ -3,6 +3,7 @@
 
 #include "conversion/chunk_lanes.h"
 #include "conversion/pass_values.h"
+#include "conversion/processor_dispatch.h"
 #include "conversion/unit_search.h"
 
 #include <bit>
@@ -245,8 +246,6 @@ template <class Lanes, class Unit>
     }
 }
 
-TranslationBuild chosenBuild = TranslationBuild::Best;
-
 #if MORVANEX_AVX2_LANES
 // Entry points built for AVX2 (the fast stage's target), one per width of unit:
 // the loops above are inlined into them, and with the loops the lanes' functions.
@@ -266,15 +265,11 @@ template <class Unit>
 }
 
 bool RunsAvx2() {
-    return chosenBuild == TranslationBuild::Best && ProcessorHasFastTarget();
+    return FastTargetRuns();
 }
 #endif
 
 } // namespace
-
-void UseTranslationBuild(TranslationBuild build) noexcept {
-    chosenBuild = build;
-}
 
 template <class Unit>
 FirstLineBreak FindFirstLineBreak(const Unit* units, std::size_t size, bool inputEnds) {

@@ -7,8 +7,8 @@
 #include "support/byte_notation.h"
 #include "support/filter_harness.h"
 
-#include "conversion/fast_stage.h"
 #include "conversion/line_breaks.h"
+#include "conversion/processor_dispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -31,22 +31,18 @@ std::string RandomText(std::mt19937& random, std::size_t maxLength, double plain
 }
 
 // A build chosen for as long as the choice lives, then the best one again:
-// the fast stage the processor runs or the general loop alone, and the AVX2 or
-// the plain line-break translations.
-template <class Build, void (*Use)(Build) noexcept> class BuildChoice {
+// the fast stage and the AVX2 line-break translations the processor runs, or
+// the general loop alone and the plain translations.
+class FastStageChoice {
 public:
-    explicit BuildChoice(Build build) { Use(build); }
-    ~BuildChoice() { Use(Build::Best); }
-    BuildChoice(const BuildChoice&) = delete;
-    BuildChoice& operator=(const BuildChoice&) = delete;
+    explicit FastStageChoice(FastStageBuild build) { UseFastStageBuild(build); }
+    ~FastStageChoice() { UseFastStageBuild(FastStageBuild::Best); }
+    FastStageChoice(const FastStageChoice&) = delete;
+    FastStageChoice& operator=(const FastStageChoice&) = delete;
 };
-using FastStageChoice = BuildChoice<FastStageBuild, &UseFastStageBuild>;
-using TranslationChoice = BuildChoice<TranslationBuild, &UseTranslationBuild>;
 
 void ExpectAgreementIn(FastStageBuild build, const std::string& input, std::size_t block) {
     const FastStageChoice choice(build);
-    const TranslationChoice translations(build == FastStageBuild::Best ? TranslationBuild::Best
-                                                                       : TranslationBuild::Plain);
     for (const ConversionMode mode : kModes) {
         RecordingSink sink;
         const FilterOutcome got = RealFilter(mode, input, block, sink);
