@@ -68,6 +68,7 @@
 #include "conversion/fast_stage.h"
 
 #include "conversion/chunk_bytes.h"
+#include "conversion/chunk_units.h"
 #include "conversion/processor_dispatch.h"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ MORVANEX_INLINE bool ChunkFits(std::size_t base, std::size_t size) {
 // Whether the CRs of a chunk, `bytes`, and the LFs of the chunk read one byte
 // further on, `next`, pair up: each CR right before an LF, each LF right after
 // a CR.
-MORVANEX_CHUNK_CODE bool PairsOnly(const ChunkBytes& bytes, const ChunkBytes& next) {
+template <class Chunk> MORVANEX_CHUNK_CODE bool PairsOnly(const Chunk& bytes, const Chunk& next) {
     return bytes.Equal(Cr).SameAs(next.Equal(Lf));
 }
 
@@ -104,19 +105,19 @@ MORVANEX_CHUNK_CODE bool PairsOnly(const ChunkBytes& bytes, const ChunkBytes& ne
 // pairs only: checked before the chunk before it is done, whose passes may
 // read into it (its CRs are then taken from `at` on, FromNextPass, and the
 // bytes those passes changed lie before `at`).
-struct CheckedChunk {
-    ChunkBytes crs;
+template <class Unit> struct CheckedChunk {
+    ChunkOf<Unit> crs;
     bool pairsOnly;
 };
 
-MORVANEX_CHUNK_CODE CheckedChunk CheckChunk(const unsigned char* chunk) {
-    const ChunkBytes crs = ChunkBytes::Load(chunk).Equal(Cr);
-    return {crs, crs.SameAs(ChunkBytes::Load(chunk + 1).Equal(Lf))};
+template <class Unit> MORVANEX_CHUNK_CODE CheckedChunk<Unit> CheckChunk(const Unit* chunk) {
+    const ChunkOf<Unit> crs = ChunkOf<Unit>::Load(chunk).Equal(Cr);
+    return {crs, crs.SameAs(ChunkOf<Unit>::Load(chunk + 1).Equal(Lf))};
 }
 
 // Whether the stage may start on the block: its first chunk fits, and its
 // first byte is no LF alone (its first chunk is checked as the loop goes).
-MORVANEX_INLINE bool StageStarts(const unsigned char* data, std::size_t size) {
+template <class Unit> MORVANEX_INLINE bool StageStarts(const Unit* data, std::size_t size) {
     return ChunkFits(0, size) && data[0] != Lf;
 }
 
@@ -194,9 +195,15 @@ MORVANEX_INLINE std::uint64_t FromNextPass(std::uint64_t mask, std::size_t base,
 constexpr unsigned char kTwoSpaces[2] = {Space, Space};
 
 // Turns each CR of `emptied` and the byte after it into two spaces.
-MORVANEX_INLINE void BlankEmptyLines(unsigned char* chunk, std::uint64_t emptied) {
+// Writes two spaces at `at`.
+template <class Unit> MORVANEX_INLINE void TwoSpaces(Unit* at) {
+    at[0] = Space;
+    at[1] = Space;
+}
+
+template <class Unit> MORVANEX_INLINE void BlankEmptyLines(Unit* chunk, std::uint64_t emptied) {
     for (; emptied != 0; emptied &= emptied - 1) {
-        std::memcpy(chunk + std::countr_zero(emptied), kTwoSpaces, 2);
+        TwoSpaces(chunk + std::countr_zero(emptied));
     }
 }
 
@@ -207,7 +214,8 @@ struct EmptiedChunk {
 };
 
 // Blanks the chunks noted in pending[0, count) and empties the list.
-MORVANEX_INLINE void BlankPending(unsigned char* data, EmptiedChunk* pending, std::size_t& count) {
+template <class Unit>
+MORVANEX_INLINE void BlankPending(Unit* data, EmptiedChunk* pending, std::size_t& count) {
     for (std::size_t i = 0; i < count; ++i) {
         BlankEmptyLines(data + pending[i].base, pending[i].emptied);
     }
@@ -217,16 +225,16 @@ MORVANEX_INLINE void BlankPending(unsigned char* data, EmptiedChunk* pending, st
 // RemoveEmptyLines for a settled chunk (at `base`) with a CR in its last two
 // bytes: the pass of that CR may reach into the next chunk. Returns where the
 // next pass starts.
-MORVANEX_INLINE std::size_t EmptyLinesLastPass(unsigned char* data, std::size_t base,
-                                               std::uint64_t crs, std::uint64_t emptied,
-                                               std::uint64_t& saved) {
+template <class Unit>
+MORVANEX_INLINE std::size_t EmptyLinesLastPass(Unit* data, std::size_t base, std::uint64_t crs,
+                                               std::uint64_t emptied, std::uint64_t& saved) {
     const std::size_t offset = kChunkSize - 1 - static_cast<std::size_t>(std::countl_zero(crs));
     const std::size_t last = base + offset;
     if ((emptied >> offset & 1) != 0) {
         return std::max(base + kChunkSize, last + 2); // CR y CR w, its w maybe past the chunk
     }
     if (data[last + 2] == Cr) { // CR y CR w: the empty line lies in the next chunk
-        std::memcpy(data + last + 2, kTwoSpaces, 2);
+        TwoSpaces(data + last + 2);
         ++saved;
         return last + 4;
     }
@@ -235,14 +243,14 @@ MORVANEX_INLINE std::size_t EmptyLinesLastPass(unsigned char* data, std::size_t 
 
 // RemoveEmptyLines over a chunk whose CRs do not settle by pairs, one pass at
 // a time from `at`; returns where the passes of its CRs end.
-MORVANEX_INLINE std::size_t WalkEmptyLinesChunk(unsigned char* data, std::size_t base,
-                                                std::uint64_t crs, std::size_t at,
-                                                std::uint64_t& saved) {
+template <class Unit>
+MORVANEX_INLINE std::size_t WalkEmptyLinesChunk(Unit* data, std::size_t base, std::uint64_t crs,
+                                                std::size_t at, std::uint64_t& saved) {
     while (crs != 0) {
         const std::size_t cr = base + static_cast<std::size_t>(std::countr_zero(crs));
         // CR y CR w (the empty line's break) or CR y z.
         if (data[cr + 2] == Cr) {
-            std::memcpy(data + cr + 2, kTwoSpaces, 2);
+            TwoSpaces(data + cr + 2);
             saved += 3;
             at = cr + 4;
         } else {
@@ -274,16 +282,23 @@ constexpr JoinTable MakeJoinTable() {
 
 constexpr JoinTable kJoin = MakeJoinTable();
 
-MORVANEX_INLINE void JoinAt(unsigned char* data, std::size_t cr) {
-    const unsigned char next = data[cr + 2];
-    data[cr] = kJoin.first[next];
-    data[cr + 1] = kJoin.second[next];
+template <class Unit> MORVANEX_INLINE void JoinAt(Unit* data, std::size_t cr) {
+    const Unit next = data[cr + 2];
+    if constexpr (sizeof(Unit) == 1) {
+        data[cr] = kJoin.first[next];
+        data[cr + 1] = kJoin.second[next];
+    } else {
+        const bool keeps = next == Hyphen || next == Space || next == Tab;
+        data[cr] = keeps ? Cr : Space;
+        data[cr + 1] = keeps ? Lf : Space;
+    }
 }
 
 // RemoveFormatting over a chunk whose CRs do not settle by pairs, one pass at a
 // time from its first CR that starts one; returns where the passes of its CRs end.
-MORVANEX_INLINE std::size_t WalkFormattingChunk(unsigned char* data, std::size_t base,
-                                                std::uint64_t crs, std::uint64_t& saved) {
+template <class Unit>
+MORVANEX_INLINE std::size_t WalkFormattingChunk(Unit* data, std::size_t base, std::uint64_t crs,
+                                                std::uint64_t& saved) {
     std::size_t at = base;
     while (crs != 0) {
         const std::size_t cr = base + static_cast<std::size_t>(std::countr_zero(crs));
@@ -351,7 +366,8 @@ MORVANEX_CHUNK_CODE void JoinSpacedChunk(unsigned char* chunk, std::uint64_t sta
     }
 }
 
-[[MORVANEX_FAST_TARGET]] BlockResult EmptyLinesChunks(unsigned char* data, std::size_t size) {
+template <class Unit>
+[[MORVANEX_FAST_TARGET]] BlockResult EmptyLinesChunks(Unit* data, std::size_t size) {
     std::size_t at = 0;
     // Passes are counted as the bytes they cover less what passes of several
     // bytes save: two for CR y z, three for CR y CR w. A local: stores through
@@ -365,9 +381,9 @@ MORVANEX_CHUNK_CODE void JoinSpacedChunk(unsigned char* chunk, std::uint64_t sta
     if (!StageStarts(data, size)) {
         return {};
     }
-    CheckedChunk checked = CheckChunk(data);
+    CheckedChunk<Unit> checked = CheckChunk(data);
     for (std::size_t base = 0; checked.pairsOnly && ChunkFits(base, size); base += kChunkSize) {
-        const CheckedChunk ahead = CheckChunk(data + base + kChunkSize);
+        const CheckedChunk<Unit> ahead = CheckChunk(data + base + kChunkSize);
         if (!ahead.pairsOnly) {
             break;
         }
@@ -394,15 +410,16 @@ MORVANEX_CHUNK_CODE void JoinSpacedChunk(unsigned char* chunk, std::uint64_t sta
     return {at, at, static_cast<std::int64_t>(at - saved)};
 }
 
-[[MORVANEX_FAST_TARGET]] BlockResult FormattingChunks(unsigned char* data, std::size_t size) {
+template <class Unit>
+[[MORVANEX_FAST_TARGET]] BlockResult FormattingChunks(Unit* data, std::size_t size) {
     std::size_t at = 0;
     std::uint64_t saved = 0; // as in EmptyLinesChunks; CR y z saves two
     if (!StageStarts(data, size)) {
         return {};
     }
-    CheckedChunk checked = CheckChunk(data);
+    CheckedChunk<Unit> checked = CheckChunk(data);
     for (std::size_t base = 0; checked.pairsOnly && ChunkFits(base, size); base += kChunkSize) {
-        const CheckedChunk ahead = CheckChunk(data + base + kChunkSize);
+        const CheckedChunk<Unit> ahead = CheckChunk(data + base + kChunkSize);
         if (!ahead.pairsOnly) {
             break;
         }
@@ -413,7 +430,13 @@ MORVANEX_CHUNK_CODE void JoinSpacedChunk(unsigned char* chunk, std::uint64_t sta
             continue;
         }
         const std::uint64_t starts = PassStartsByPairs(crs);
-        JoinSpacedChunk(data + base, starts);
+        if constexpr (sizeof(Unit) == 1) {
+            JoinSpacedChunk(data + base, starts);
+        } else {
+            for (std::uint64_t rest = starts; rest != 0; rest &= rest - 1) {
+                JoinAt(data, base + static_cast<std::size_t>(std::countr_zero(rest)));
+            }
+        }
         saved += 2 * static_cast<std::uint64_t>(std::popcount(starts));
         at = EndOfSpacedChunk(base, starts);
     }
@@ -436,8 +459,8 @@ MORVANEX_INLINE std::uint64_t HyphenPassStarts(std::uint64_t hyphens, std::uint6
 // Writes the bytes of the chunk at in[base] that `removed` leaves to out[0, n)
 // and returns n, one at a time: the rare chunk that cannot be spliced in
 // registers. `out` may be `in + k` for a k <= base (the output in place).
-std::size_t KeepUnremovedBytes(const unsigned char* in, std::size_t base, unsigned char* out,
-                               std::uint64_t removed) {
+template <class Unit>
+std::size_t KeepUnremovedBytes(const Unit* in, std::size_t base, Unit* out, std::uint64_t removed) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < kChunkSize; ++i) {
         if ((removed >> i & 1) == 0) {
@@ -454,10 +477,11 @@ std::size_t KeepUnremovedBytes(const unsigned char* in, std::size_t base, unsign
 // chunks overwrite, and in place (`out` at or before in + base) it never
 // reaches the next chunk. A splice that would read past the block, in[0,
 // size) (long runs, near its end), makes the chunk go byte by byte instead.
-MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(const unsigned char* in, std::size_t size,
-                                              std::size_t base, unsigned char* out,
-                                              const ChunkBytes& chunk, std::uint64_t removed) {
-    ChunkBytes kept = chunk;
+template <class Unit>
+MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(const Unit* in, std::size_t size, std::size_t base,
+                                              Unit* out, const ChunkOf<Unit>& chunk,
+                                              std::uint64_t removed) {
+    ChunkOf<Unit> kept = chunk;
     std::size_t shift = 0;
     for (std::uint64_t rest = removed; rest != 0;) {
         const auto start = static_cast<std::size_t>(std::countr_zero(rest));
@@ -471,7 +495,7 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(const unsigned char* in, std::size
         if (base + shift + kChunkSize > size) {
             return KeepUnremovedBytes(in, base, out, removed);
         }
-        kept = kept.Splice(ChunkBytes::Load(in + base + shift), from);
+        kept = kept.Splice(ChunkOf<Unit>::Load(in + base + shift), from);
     }
     kept.Store(out);
     return kChunkSize - shift;
@@ -484,22 +508,23 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(const unsigned char* in, std::size
 // it and none in its last two bytes, takes its passes from the hyphen and CR
 // masks and has its "- CR y" spliced out in registers. Other chunks, rare in
 // text, are walked pass by pass.
-[[MORVANEX_FAST_TARGET]] BlockResult HyphensChunks(unsigned char* data, std::size_t size) {
-    unsigned char* kept = data;    // where the output ends
+template <class Unit>
+[[MORVANEX_FAST_TARGET]] BlockResult HyphensChunks(Unit* data, std::size_t size) {
+    Unit* kept = data;             // where the output ends
     std::int64_t hyphenPasses = 0; // passes that start on a hyphen
     std::uint64_t starts = 0;      // of the chunk before, the hyphens that start passes
     std::uint64_t removals = 0;    // and those of them followed by a CR
-    unsigned char* chunk = data;
+    Unit* chunk = data;
     if (StageStarts(data, size)) {
-        unsigned char* const last = data + (size - 2 * kChunkSize - 1);
+        Unit* const last = data + (size - 2 * kChunkSize - 1);
         // Each chunk is loaded, and checked, before the chunk before it is done:
         // no chunk's store reaches the chunk after it.
-        ChunkBytes bytes = ChunkBytes::Load(chunk);
-        ChunkBytes next = ChunkBytes::Load(chunk + 1);
+        ChunkOf<Unit> bytes = ChunkOf<Unit>::Load(chunk);
+        ChunkOf<Unit> next = ChunkOf<Unit>::Load(chunk + 1);
         const bool firstPairsOnly = PairsOnly(bytes, next);
         for (; firstPairsOnly && chunk <= last; chunk += kChunkSize) {
-            const ChunkBytes bytesAhead = ChunkBytes::Load(chunk + kChunkSize);
-            const ChunkBytes nextAhead = ChunkBytes::Load(chunk + kChunkSize + 1);
+            const ChunkOf<Unit> bytesAhead = ChunkOf<Unit>::Load(chunk + kChunkSize);
+            const ChunkOf<Unit> nextAhead = ChunkOf<Unit>::Load(chunk + kChunkSize + 1);
             if (!PairsOnly(bytesAhead, nextAhead)) {
                 break;
             }
@@ -513,7 +538,7 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(const unsigned char* in, std::size
                 // bytes; with none, `from` is 64 and nothing is spliced out.
                 const auto from = static_cast<std::size_t>(std::countr_zero(removing));
                 const auto count = static_cast<std::size_t>(std::popcount(removing * 7));
-                bytes.Splice(ChunkBytes::Load(chunk + count), from).Store(kept);
+                bytes.Splice(ChunkOf<Unit>::Load(chunk + count), from).Store(kept);
                 kept += kChunkSize - count;
                 starts = hyphens;
                 removals = removing;
@@ -678,15 +703,15 @@ SingleBreakStage(const unsigned char* data, std::size_t size, unsigned char line
 
 } // namespace
 
-BlockResult RemoveEmptyLinesChunks(unsigned char* data, std::size_t size) {
+template <class Unit> BlockResult RemoveEmptyLinesChunks(Unit* data, std::size_t size) {
     return FastTargetRuns() ? EmptyLinesChunks(data, size) : BlockResult{};
 }
 
-BlockResult RemoveFormattingChunks(unsigned char* data, std::size_t size) {
+template <class Unit> BlockResult RemoveFormattingChunks(Unit* data, std::size_t size) {
     return FastTargetRuns() ? FormattingChunks(data, size) : BlockResult{};
 }
 
-BlockResult RemoveHyphensChunks(unsigned char* data, std::size_t size) {
+template <class Unit> BlockResult RemoveHyphensChunks(Unit* data, std::size_t size) {
     return FastTargetRuns() ? HyphensChunks(data, size) : BlockResult{};
 }
 
@@ -713,15 +738,15 @@ SingleBreakResult SingleBreakChunks(ConversionMode mode, const unsigned char* da
 
 #else
 
-BlockResult RemoveEmptyLinesChunks(unsigned char*, std::size_t) {
+template <class Unit> BlockResult RemoveEmptyLinesChunks(Unit*, std::size_t) {
     return {};
 }
 
-BlockResult RemoveFormattingChunks(unsigned char*, std::size_t) {
+template <class Unit> BlockResult RemoveFormattingChunks(Unit*, std::size_t) {
     return {};
 }
 
-BlockResult RemoveHyphensChunks(unsigned char*, std::size_t) {
+template <class Unit> BlockResult RemoveHyphensChunks(Unit*, std::size_t) {
     return {};
 }
 
@@ -731,3 +756,13 @@ SingleBreakResult SingleBreakChunks(ConversionMode, const unsigned char*, std::s
 }
 
 #endif
+
+template BlockResult RemoveEmptyLinesChunks(unsigned char*, std::size_t);
+template BlockResult RemoveEmptyLinesChunks(char16_t*, std::size_t);
+template BlockResult RemoveEmptyLinesChunks(char32_t*, std::size_t);
+template BlockResult RemoveFormattingChunks(unsigned char*, std::size_t);
+template BlockResult RemoveFormattingChunks(char16_t*, std::size_t);
+template BlockResult RemoveFormattingChunks(char32_t*, std::size_t);
+template BlockResult RemoveHyphensChunks(unsigned char*, std::size_t);
+template BlockResult RemoveHyphensChunks(char16_t*, std::size_t);
+template BlockResult RemoveHyphensChunks(char32_t*, std::size_t);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The fast stage of each mode's block filter: the whole 64-byte chunks at the
-// front of a block, far enough from its end that every pass sees all the
-// bytes it needs, up to the first chunk whose passes could read a line break
-// that is not a CR LF pair, done by the bit masks of their CRs or hyphens. The
+// The fast stage of each mode's block filter: the whole chunks of 64 units
+// (bytes, or the 16-bit and 32-bit units of UTF-16 and UTF-32 text, the same
+// masks over either: chunk_units.h) at the front of a block, far enough from
+// its end that every pass sees all the units it needs, up to the first chunk
+// whose passes could read a line break that is not a CR LF pair, done by the
+// bit masks of their CRs or hyphens. The
 // general loop of filter_steps.cpp takes the rest of the block from where the
 // stage stops. Its contract is written at the top of fast_stage.cpp.
 //
@@ -20,9 +22,10 @@
 // `consumed` is where the next pass starts, data[0, produced) is the output of
 // the passes before it (for the line-break modes produced == consumed), and
 // `passes` counts them. data[consumed, size) is left as it was.
-BlockResult RemoveEmptyLinesChunks(unsigned char* data, std::size_t size);
-BlockResult RemoveFormattingChunks(unsigned char* data, std::size_t size);
-BlockResult RemoveHyphensChunks(unsigned char* data, std::size_t size);
+// Unit is unsigned char, char16_t or char32_t: the same masks over 64 units.
+template <class Unit> BlockResult RemoveEmptyLinesChunks(Unit* data, std::size_t size);
+template <class Unit> BlockResult RemoveFormattingChunks(Unit* data, std::size_t size);
+template <class Unit> BlockResult RemoveHyphensChunks(Unit* data, std::size_t size);
 
 // The fast stage of a file of bytes whose line break is one byte, `lineBreak`
 // (LF or CR), over the whole chunks at the front of data[0, size) that hold no

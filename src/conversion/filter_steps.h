@@ -57,8 +57,8 @@
 // but see kBlockSlack). `inputEnds` tells that no unit follows data[size - 1];
 // without it, a pass that would need units past the block is left for the next
 // block: data[consumed, size) holds its units, untouched, fewer than
-// kLongestPass. Counts are in units. Unit is unsigned char (whose blocks go
-// through the fast stage first, fast_stage.h), char16_t or char32_t.
+// kLongestPass. Counts are in units. Unit is unsigned char, char16_t or
+// char32_t; every block goes through the fast stage first (fast_stage.h).
 template <class Unit>
 BlockResult FilterBlock(ConversionMode mode, Unit* data, std::size_t size, bool inputEnds);
 
