@@ -105,14 +105,46 @@ template <class Chunk> MORVANEX_CHUNK_CODE bool PairsOnly(const Chunk& bytes, co
 // pairs only: checked before the chunk before it is done, whose passes may
 // read into it (its CRs are then taken from `at` on, FromNextPass, and the
 // bytes those passes changed lie before `at`).
+template <class Unit> struct CheckedChunk;
+
+template <> struct CheckedChunk<unsigned char> {
+    ChunkBytes crs;
+    bool pairsOnly;
+    MORVANEX_CHUNK_CODE std::uint64_t Crs() const { return crs.TopBits(); }
+};
+
+// Wide units keep the mask alone: a chunk of them fills four or eight registers.
 template <class Unit> struct CheckedChunk {
-    ChunkOf<Unit> crs;
+    std::uint64_t crs;
+    bool pairsOnly;
+    MORVANEX_INLINE std::uint64_t Crs() const { return crs; }
+};
+
+// Of wide units, the CRs and LFs of a chunk and the unit after it, as masks:
+// another chunk one unit further on would not stay in registers beside it.
+struct UnitMasks {
+    std::uint64_t crs;
+    std::uint64_t crAfter; // units followed by a CR
     bool pairsOnly;
 };
 
+template <class Unit>
+MORVANEX_CHUNK_CODE UnitMasks MasksOf(const ChunkOf<Unit>& units, const Unit* chunk) {
+    const std::uint64_t crs = units.Match(Cr);
+    const std::uint64_t lfs = units.Match(Lf);
+    const Unit after = chunk[kChunkSize];
+    return {crs, (crs >> 1) | std::uint64_t{after == Cr} << 63,
+            crs == ((lfs >> 1) | std::uint64_t{after == Lf} << 63)};
+}
+
 template <class Unit> MORVANEX_CHUNK_CODE CheckedChunk<Unit> CheckChunk(const Unit* chunk) {
-    const ChunkOf<Unit> crs = ChunkOf<Unit>::Load(chunk).Equal(Cr);
-    return {crs, crs.SameAs(ChunkOf<Unit>::Load(chunk + 1).Equal(Lf))};
+    if constexpr (sizeof(Unit) == 1) {
+        const ChunkBytes crs = ChunkBytes::Load(chunk).Equal(Cr);
+        return {crs, crs.SameAs(ChunkBytes::Load(chunk + 1).Equal(Lf))};
+    } else {
+        const UnitMasks masks = MasksOf(ChunkOf<Unit>::Load(chunk), chunk);
+        return {masks.crs, masks.pairsOnly};
+    }
 }
 
 // Whether the stage may start on the block: its first chunk fits, and its
@@ -387,8 +419,7 @@ template <class Unit>
         if (!ahead.pairsOnly) {
             break;
         }
-        const std::uint64_t crs =
-            FromNextPass(std::exchange(checked, ahead).crs.TopBits(), base, at);
+        const std::uint64_t crs = FromNextPass(std::exchange(checked, ahead).Crs(), base, at);
         if (UnsettledByPairs(crs) != 0) {
             at = std::max(WalkEmptyLinesChunk(data, base, crs, at, saved), base + kChunkSize);
             continue;
@@ -423,8 +454,7 @@ template <class Unit>
         if (!ahead.pairsOnly) {
             break;
         }
-        const std::uint64_t crs =
-            FromNextPass(std::exchange(checked, ahead).crs.TopBits(), base, at);
+        const std::uint64_t crs = FromNextPass(std::exchange(checked, ahead).Crs(), base, at);
         if (UnsettledByPairs(crs) != 0) {
             at = std::max(WalkFormattingChunk(data, base, crs, saved), base + kChunkSize);
             continue;
@@ -501,6 +531,26 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(const Unit* in, std::size_t size, 
     return kChunkSize - shift;
 }
 
+// What the hyphen stage reads of a chunk: its units, its hyphens, the units
+// followed by a CR, and whether its line breaks are CR LF pairs only.
+template <class Unit> struct HyphenLook {
+    ChunkOf<Unit> units;
+    std::uint64_t hyphens;
+    std::uint64_t crAfter;
+    bool pairsOnly;
+};
+
+template <class Unit> MORVANEX_CHUNK_CODE HyphenLook<Unit> LookForHyphens(const Unit* chunk) {
+    const ChunkOf<Unit> units = ChunkOf<Unit>::Load(chunk);
+    if constexpr (sizeof(Unit) == 1) {
+        const ChunkBytes next = ChunkBytes::Load(chunk + 1);
+        return {units, units.Match(Hyphen), next.Match(Cr), PairsOnly(units, next)};
+    } else {
+        const UnitMasks masks = MasksOf(units, chunk);
+        return {units, units.Match(Hyphen), masks.crAfter, masks.pairsOnly};
+    }
+}
+
 // Only "- CR y" changes the text. Each chunk goes down to the output's end in
 // one store, without a branch in the common case: a chunk whose hyphens all
 // start passes (none stands right after another or two bytes after a
@@ -519,17 +569,16 @@ template <class Unit>
         Unit* const last = data + (size - 2 * kChunkSize - 1);
         // Each chunk is loaded, and checked, before the chunk before it is done:
         // no chunk's store reaches the chunk after it.
-        ChunkOf<Unit> bytes = ChunkOf<Unit>::Load(chunk);
-        ChunkOf<Unit> next = ChunkOf<Unit>::Load(chunk + 1);
-        const bool firstPairsOnly = PairsOnly(bytes, next);
+        HyphenLook<Unit> look = LookForHyphens(chunk);
+        const bool firstPairsOnly = look.pairsOnly;
         for (; firstPairsOnly && chunk <= last; chunk += kChunkSize) {
-            const ChunkOf<Unit> bytesAhead = ChunkOf<Unit>::Load(chunk + kChunkSize);
-            const ChunkOf<Unit> nextAhead = ChunkOf<Unit>::Load(chunk + kChunkSize + 1);
-            if (!PairsOnly(bytesAhead, nextAhead)) {
+            const HyphenLook<Unit> ahead = LookForHyphens(chunk + kChunkSize);
+            if (!ahead.pairsOnly) {
                 break;
             }
-            const std::uint64_t hyphens = bytes.Match(Hyphen);
-            const std::uint64_t removing = bytes.MatchWith(Hyphen, next, Cr);
+            const ChunkOf<Unit>& bytes = look.units;
+            const std::uint64_t hyphens = look.hyphens;
+            const std::uint64_t removing = hyphens & look.crAfter;
             // (Bitwise, not short-circuit: one branch, rarely taken.)
             const std::uint64_t walked = (hyphens & ((hyphens << 1) | (removing << 2))) |
                                          (removing & (removing - 1)) | (starts >> 62);
@@ -545,15 +594,14 @@ template <class Unit>
             } else {
                 const std::uint64_t skipped = starts >> 63 | removals >> 62;
                 const std::uint64_t carried = removals >> 62 | removals >> 63;
-                const std::uint64_t crAfter = next.Match(Cr);
+                const std::uint64_t crAfter = look.crAfter;
                 starts = HyphenPassStarts(hyphens & ~skipped, crAfter);
                 removals = starts & crAfter;
                 const auto base = static_cast<std::size_t>(chunk - data);
                 kept += KeepUnremoved(data, size, base, kept, bytes, carried | removals * 7);
             }
             hyphenPasses += std::popcount(starts);
-            bytes = bytesAhead;
-            next = nextAhead;
+            look = ahead;
         }
     }
     // Each pass takes one byte up to `at`, a hyphen's one more, a "- CR y"
