@@ -664,21 +664,30 @@ MORVANEX_CHUNK_CODE std::uint64_t KeepsBreakMask(const ChunkBytes& bytes) {
 
 // Writes the chunk at `in` to `out` with every byte of `widened` written as two
 // spaces; returns the bytes it wrote. Each widened byte is closed by the chunk
-// read again from the byte after it, stored one byte further on: up to
-// kChunkSize bytes past the output are written over, which the next chunks
-// overwrite in turn. (Two stores for a chunk's first two widened bytes
-// without a branch measured slower than this loop.)
+// read again from the byte after it, stored one byte further on. The first two
+// are written without a branch, as if there were two (a missing one stands at
+// 64, past the chunk, where the chunk's own output has ended): most chunks of
+// text have one or two line breaks, and a branch on how many measured slower.
+// Up to 2 * kChunkSize + 3 bytes past the output are written over, which the
+// next chunks overwrite in turn.
 MORVANEX_CHUNK_CODE std::size_t WriteWidened(const unsigned char* in, unsigned char* out,
                                              std::uint64_t widened) {
     ChunkBytes::Load(in).Store(out);
-    std::size_t shift = 0;
-    for (; widened != 0; widened &= widened - 1) {
-        const auto at = static_cast<std::size_t>(std::countr_zero(widened));
+    const auto first = static_cast<std::size_t>(std::countr_zero(widened));
+    std::memcpy(out + first, kTwoSpaces, 2);
+    ChunkBytes::Load(in + first + 1).Store(out + first + 2);
+    std::uint64_t rest = widened & (widened - 1);
+    const auto second = static_cast<std::size_t>(std::countr_zero(rest));
+    std::memcpy(out + second + 1, kTwoSpaces, 2);
+    ChunkBytes::Load(in + second + 1).Store(out + second + 3);
+    std::size_t shift = 2;
+    for (rest &= rest - 1; rest != 0; rest &= rest - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(rest));
         std::memcpy(out + at + shift, kTwoSpaces, 2);
         ++shift;
         ChunkBytes::Load(in + at + 1).Store(out + at + 1 + shift);
     }
-    return kChunkSize + shift;
+    return kChunkSize + static_cast<std::size_t>(std::popcount(widened));
 }
 
 template <ConversionMode Mode>
@@ -723,7 +732,9 @@ SingleBreakStage(const unsigned char* data, std::size_t size, unsigned char line
             if constexpr (Mode == ConversionMode::RemoveFormatting) {
                 widened = starts & ~KeepsBreakMask(ChunkBytes::Load(chunk + 1));
             }
-            if (widened == 0) {
+            // RemoveEmptyLines widens a byte now and then, behind a branch;
+            // RemoveFormatting on most lines, without one (WriteWidened).
+            if (Mode == ConversionMode::RemoveEmptyLines && widened == 0) {
                 bytes.Store(out);
                 out += kChunkSize;
             } else {

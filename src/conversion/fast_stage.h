@@ -44,7 +44,7 @@ template <class Unit> BlockResult RemoveHyphensChunks(Unit* data, std::size_t si
 // starts (`consumed`, 0 when the stage took nothing) and how many bytes it
 // wrote to out[0, produced). data[0] must be a pass boundary and no line
 // break may run across it (the byte before data[0] is no CR of the same line
-// break); `out` may be written up to 2 * kChunkSize + 2 bytes past the output
+// break); `out` may be written up to 2 * kChunkSize + 3 bytes past the output
 // and holds 3 * size / 2 bytes. The stage looks one chunk ahead, so that every
 // byte its passes read and the two after each B are no byte of the other
 // break: a CR there starts no longer line break, and the rest of the block,
