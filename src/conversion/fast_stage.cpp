@@ -531,23 +531,64 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(const Unit* in, std::size_t size, 
     return kChunkSize - shift;
 }
 
-// What the hyphen stage reads of a chunk: its units, its hyphens, the units
-// followed by a CR, and whether its line breaks are CR LF pairs only.
-template <class Unit> struct HyphenLook {
-    ChunkOf<Unit> units;
+// What the hyphen stage reads past a chunk's units: for bytes the chunk one
+// byte on, for wide units the masks of the chunk's hyphens, CRs and LFs and the
+// unit after it, taken as soon as the chunk is loaded (a second chunk of them,
+// or the masks taken later, beside the next chunk, would not stay in registers).
+template <class Unit> struct AfterChunk {
+    UnitMasks masks;
     std::uint64_t hyphens;
-    std::uint64_t crAfter;
-    bool pairsOnly;
 };
 
-template <class Unit> MORVANEX_CHUNK_CODE HyphenLook<Unit> LookForHyphens(const Unit* chunk) {
-    const ChunkOf<Unit> units = ChunkOf<Unit>::Load(chunk);
+template <> struct AfterChunk<unsigned char> { ChunkBytes next; };
+
+template <class Unit>
+MORVANEX_CHUNK_CODE AfterChunk<Unit> LookAfter(const ChunkOf<Unit>& units, const Unit* chunk) {
     if constexpr (sizeof(Unit) == 1) {
-        const ChunkBytes next = ChunkBytes::Load(chunk + 1);
-        return {units, units.Match(Hyphen), next.Match(Cr), PairsOnly(units, next)};
+        return {ChunkBytes::Load(chunk + 1)};
     } else {
-        const UnitMasks masks = MasksOf(units, chunk);
-        return {units, units.Match(Hyphen), masks.crAfter, masks.pairsOnly};
+        return {MasksOf(units, chunk), units.Match(Hyphen)};
+    }
+}
+
+// Whether the chunk's line breaks are CR LF pairs only.
+template <class Unit>
+MORVANEX_CHUNK_CODE bool PairsOnly(const ChunkOf<Unit>& units, const AfterChunk<Unit>& after) {
+    if constexpr (sizeof(Unit) == 1) {
+        return PairsOnly(units, after.next);
+    } else {
+        return after.masks.pairsOnly;
+    }
+}
+
+// The units followed by a CR.
+template <class Unit> MORVANEX_CHUNK_CODE std::uint64_t CrAfter(const AfterChunk<Unit>& after) {
+    if constexpr (sizeof(Unit) == 1) {
+        return after.next.Match(Cr);
+    } else {
+        return after.masks.crAfter;
+    }
+}
+
+// The chunk's hyphens.
+template <class Unit>
+MORVANEX_CHUNK_CODE std::uint64_t HyphensOf(const ChunkOf<Unit>& units,
+                                            const AfterChunk<Unit>& after) {
+    if constexpr (sizeof(Unit) == 1) {
+        return units.Match(Hyphen);
+    } else {
+        return after.hyphens;
+    }
+}
+
+// The hyphens followed by a CR.
+template <class Unit>
+MORVANEX_CHUNK_CODE std::uint64_t HyphensBeforeCr(const ChunkOf<Unit>& units,
+                                                  const AfterChunk<Unit>& after) {
+    if constexpr (sizeof(Unit) == 1) {
+        return units.MatchWith(Hyphen, after.next, Cr);
+    } else {
+        return after.hyphens & after.masks.crAfter;
     }
 }
 
@@ -569,16 +610,17 @@ template <class Unit>
         Unit* const last = data + (size - 2 * kChunkSize - 1);
         // Each chunk is loaded, and checked, before the chunk before it is done:
         // no chunk's store reaches the chunk after it.
-        HyphenLook<Unit> look = LookForHyphens(chunk);
-        const bool firstPairsOnly = look.pairsOnly;
+        ChunkOf<Unit> bytes = ChunkOf<Unit>::Load(chunk);
+        AfterChunk<Unit> after = LookAfter(bytes, chunk);
+        const bool firstPairsOnly = PairsOnly(bytes, after);
         for (; firstPairsOnly && chunk <= last; chunk += kChunkSize) {
-            const HyphenLook<Unit> ahead = LookForHyphens(chunk + kChunkSize);
-            if (!ahead.pairsOnly) {
+            const ChunkOf<Unit> bytesAhead = ChunkOf<Unit>::Load(chunk + kChunkSize);
+            const AfterChunk<Unit> afterAhead = LookAfter(bytesAhead, chunk + kChunkSize);
+            if (!PairsOnly(bytesAhead, afterAhead)) {
                 break;
             }
-            const ChunkOf<Unit>& bytes = look.units;
-            const std::uint64_t hyphens = look.hyphens;
-            const std::uint64_t removing = hyphens & look.crAfter;
+            const std::uint64_t hyphens = HyphensOf(bytes, after);
+            const std::uint64_t removing = HyphensBeforeCr(bytes, after);
             // (Bitwise, not short-circuit: one branch, rarely taken.)
             const std::uint64_t walked = (hyphens & ((hyphens << 1) | (removing << 2))) |
                                          (removing & (removing - 1)) | (starts >> 62);
@@ -594,14 +636,15 @@ template <class Unit>
             } else {
                 const std::uint64_t skipped = starts >> 63 | removals >> 62;
                 const std::uint64_t carried = removals >> 62 | removals >> 63;
-                const std::uint64_t crAfter = look.crAfter;
+                const std::uint64_t crAfter = CrAfter(after);
                 starts = HyphenPassStarts(hyphens & ~skipped, crAfter);
                 removals = starts & crAfter;
                 const auto base = static_cast<std::size_t>(chunk - data);
                 kept += KeepUnremoved(data, size, base, kept, bytes, carried | removals * 7);
             }
             hyphenPasses += std::popcount(starts);
-            look = ahead;
+            bytes = bytesAhead;
+            after = afterAhead;
         }
     }
     // Each pass takes one byte up to `at`, a hyphen's one more, a "- CR y"
