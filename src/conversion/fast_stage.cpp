@@ -302,15 +302,14 @@ MORVANEX_INLINE void JoinAt(unsigned char* data, std::size_t cr) {
     data[cr + 1] = kJoin.second[next];
 }
 
-// Keeps the line break of each CR of `leads` (the CRs of passes whose z is a
-// dash's first byte) whose z opens a dash, after the chunk's passes have
-// joined them. The bytes the check reads are as they were read: the joins
-// write only a pass's CR and the byte after it, and the first byte that could
-// be one of those (a CR) already differs from the dash's.
-MORVANEX_INLINE void KeepDashBreaks(unsigned char* chunk, std::uint64_t leads) {
-    for (; leads != 0; leads &= leads - 1) {
-        const auto cr = static_cast<std::size_t>(std::countr_zero(leads));
-        if (IsDialogueDash(chunk + cr + 2)) {
+// Keeps the line break of each CR of `starts` whose z opens a dash, after the
+// chunk's passes have joined them. The bytes the check reads are as they were
+// read: the joins write only a pass's CR and the byte after it, which no z and
+// no byte of a dash is (a CR of a pass differs from every byte of a dash).
+MORVANEX_INLINE void KeepDashBreaks(unsigned char* chunk, std::uint64_t starts) {
+    for (; starts != 0; starts &= starts - 1) {
+        const auto cr = static_cast<std::size_t>(std::countr_zero(starts));
+        if (chunk[cr + 2] == dash_value::Utf8Lead && IsDialogueDash(chunk + cr + 2)) {
             chunk[cr] = Cr;
             chunk[cr + 1] = Lf;
         }
@@ -361,17 +360,18 @@ MORVANEX_CHUNK_CODE __m256i BytesOfBits(std::uint32_t bits) {
 // stays. The chunk's first byte follows no CR of a pass (that pass would reach
 // into the chunk), and no two CRs that start passes stand within two bytes, so
 // the choices never overlap and each looks at a byte as read. A dash takes
-// three bytes, which no vector compare of one byte tells: the CRs whose byte
-// two on is a dash's first are noted as the halves go and checked after
-// them, one by one (rare: a line of dialogue at most). The LF of a CR standing
-// last lies in the next chunk: done apart, with its dash check.
+// three bytes, which no vector compare of one byte tells: whether any CR's
+// byte two on is a dash's first is noted as the halves go, and only a chunk
+// that has one has its CRs checked again one by one (rare: a line of dialogue
+// at most). The LF of a CR standing last lies in the next chunk: done apart,
+// with its dash check.
 MORVANEX_CHUNK_CODE void JoinSpacedChunk(unsigned char* chunk, std::uint64_t starts) {
     const __m256i cr = _mm256_set1_epi8(Cr);
     const __m256i lf = _mm256_set1_epi8(Lf);
     const __m256i space = _mm256_set1_epi8(Space);
     const __m256i dashLead = _mm256_set1_epi8(static_cast<char>(dash_value::Utf8Lead));
     __m256i crsBefore = _mm256_setzero_si256();
-    std::uint64_t leads = 0;
+    __m256i leads = _mm256_setzero_si256();
     for (std::size_t half = 0; half < kChunkSize; half += 32) {
         unsigned char* const at = chunk + half;
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
@@ -386,16 +386,15 @@ MORVANEX_CHUNK_CODE void JoinSpacedChunk(unsigned char* chunk, std::uint64_t sta
         const __m256i joined =
             _mm256_blendv_epi8(_mm256_blendv_epi8(bytes, forCr, isCr), forLf, followsCr);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), joined);
-        const auto halfLeads = static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_and_si256(isCr, _mm256_cmpeq_epi8(afterNext, dashLead))));
-        leads |= std::uint64_t{halfLeads} << half;
+        leads =
+            _mm256_or_si256(leads, _mm256_and_si256(isCr, _mm256_cmpeq_epi8(afterNext, dashLead)));
         crsBefore = isCr;
     }
     if (starts >> 63 != 0) {
         JoinAt(chunk, kChunkSize - 1);
     }
-    if (const std::uint64_t before = leads & ~(std::uint64_t{1} << 63); before != 0) [[unlikely]] {
-        KeepDashBreaks(chunk, before);
+    if (_mm256_testz_si256(leads, leads) == 0) [[unlikely]] {
+        KeepDashBreaks(chunk, starts & ~(std::uint64_t{1} << 63));
     }
 }
 
