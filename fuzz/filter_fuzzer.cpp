@@ -6,9 +6,11 @@
 // comes with its CR, so that blocks in place and blocks on their twin follow
 // each other), or UTF-16 or UTF-32 of either byte order, with or without the
 // bytes that fill no unit at the end; and which build runs, the fast stage and
-// the AVX2 line-break translations or the general loop and the plain ones. Every other byte stands
-// for one of the bytes (or units) the modes care about or leave alone. Files of bytes come out of
-// every line-break style, mixed ones too, as the first CR or LF falls.
+// the AVX2 line-break translations or the general loop and the plain ones. Every
+// other byte stands for one of the bytes (or units) the modes care about or leave
+// alone; in text of bytes also for a UTF-8 dash or a near miss of one. Files of
+// bytes come out of every line-break style, mixed ones too, as the first CR or
+// LF falls.
 #include "support/filter_harness.h"
 
 #include "conversion/processor_dispatch.h"
@@ -18,11 +20,22 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace {
 
 enum class Form { Bytes, CrLfText, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
 constexpr unsigned kForms = 6;
+
+// What a byte of the fuzzer's input stands for in a text of bytes: a byte of
+// the alphabet, or a dash or a near miss of one.
+std::string_view PieceOf(std::uint8_t choice) {
+    const std::size_t pick = choice % (sizeof kAlphabet + std::size(kDashPieces));
+    if (pick < sizeof kAlphabet) {
+        return {kAlphabet + pick, 1};
+    }
+    return kDashPieces[pick - sizeof kAlphabet];
+}
 
 std::string InputOf(const std::uint8_t* data, std::size_t size) {
     const unsigned choice = size > 1 ? data[1] : 0;
@@ -31,19 +44,19 @@ std::string InputOf(const std::uint8_t* data, std::size_t size) {
     switch (form) {
     case Form::Bytes:
         for (std::size_t i = 2; i < size; ++i) {
-            input += kAlphabet[data[i] % sizeof kAlphabet];
+            input += PieceOf(data[i]);
         }
         return input;
     case Form::CrLfText:
         for (std::size_t i = 2; i < size; ++i) {
-            const char byte = kAlphabet[data[i] % sizeof kAlphabet];
+            const std::string_view piece = PieceOf(data[i]);
             const bool otherBreak = data[i] >= 0xF0; // a bare CR or LF now and then
-            if (byte == '\n' && !otherBreak) {
+            if (piece == "\n" && !otherBreak) {
                 input += "\r\n";
-            } else if (byte == '\r' && !otherBreak) {
+            } else if (piece == "\r" && !otherBreak) {
                 input += 'A';
             } else {
-                input += byte;
+                input += piece;
             }
         }
         return input;

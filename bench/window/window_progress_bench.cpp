@@ -2,13 +2,17 @@
 // The cost of the window's progress display: a conversion of the corpus as the
 // window runs it (on a worker thread, the window's thread moving the bar,
 // offscreen) against the same conversion run the same way with a sink that
-// does nothing, alternated in the same run; the best of each. Both run on a
-// worker thread, so that the ratio is the display's cost alone.
+// does nothing, one after the other in each round, the order alternated from
+// round to round. Both run on a worker thread, so that the ratio is the
+// display's cost alone. A round's ratio is taken within the round, so that a
+// slow spell of the machine weighs on both of its runs; the verdict is the
+// median over the rounds, which one disturbed round cannot move.
 // Usage: morvanex-window-bench [--mib N] [--dir DIRECTORY] [--rounds R];
-// exits non-zero when the ratio is above the target.
+// exits non-zero when the median ratio is above the target.
 #include "bench_table.h"
 #include "corpus.h"
 #include "measure.h"
+#include "spread.h"
 
 #include "support/silent_progress.h"
 #include "support/temporary_directory.h"
@@ -27,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,30 +86,46 @@ int main(int argc, char* argv[]) {
     bench::WriteCorpus(corpus, std::int64_t{options.mebibytes} << 20);
 
     ConvertSilently(corpus); // warms the page cache
-    BestTiming silentRounds;
-    BestTiming windowRounds;
     // Before each timed run the last output goes (untimed), so that no run
     // pays for emptying the one before.
     const auto settle = [] {
         std::filesystem::remove(OutputPath());
     };
-    // A worker thread's run varies with the core it lands on: only the best of
-    // many rounds is steady to a percent.
+    std::vector<double> silentWalls;
+    std::vector<double> windowWalls;
+    std::vector<double> ratios;
+    std::vector<double> cpuRatios;
     constexpr int kLeastRounds = 15;
-    for (int run = 0; run < std::max(options.rounds, kLeastRounds); ++run) {
-        settle();
-        silentRounds.Add(ConvertSilently(corpus));
-        settle();
-        windowRounds.Add(ConvertAsTheWindowDoes(corpus, *bar));
+    for (int round = 0; round < std::max(options.rounds, kLeastRounds); ++round) {
+        Timing silent;
+        Timing window;
+        if (round % 2 == 0) {
+            settle();
+            silent = ConvertSilently(corpus);
+            settle();
+            window = ConvertAsTheWindowDoes(corpus, *bar);
+        } else {
+            settle();
+            window = ConvertAsTheWindowDoes(corpus, *bar);
+            settle();
+            silent = ConvertSilently(corpus);
+        }
+        silentWalls.push_back(silent.wall);
+        windowWalls.push_back(window.wall);
+        ratios.push_back(window.wall / silent.wall);
+        cpuRatios.push_back(window.cpu / silent.cpu);
     }
     settle();
-    const Timing& bestSilent = silentRounds.Best();
-    const Timing& bestWindow = windowRounds.Best();
+    const bench::Spread silent = bench::SpreadOf(silentWalls);
+    const bench::Spread window = bench::SpreadOf(windowWalls);
+    const bench::Spread ratio = bench::SpreadOf(ratios);
+    const bench::Spread cpuRatio = bench::SpreadOf(cpuRatios);
 
-    const double ratio = bestWindow.wall / bestSilent.wall;
-    std::printf("window progress, %ld MiB: silent sink %.3f s (cpu %.3f s), window bar %.3f s "
-                "(cpu %.3f s), ratio %.3f (cpu %.3f), target <= %.2f\n",
-                options.mebibytes, bestSilent.wall, bestSilent.cpu, bestWindow.wall, bestWindow.cpu,
-                ratio, bestWindow.cpu / bestSilent.cpu, kTargetRatio);
-    return ratio <= kTargetRatio ? EXIT_SUCCESS : EXIT_FAILURE;
+    std::printf("window progress, %ld MiB, %zu rounds, median (least-most): silent sink %.3f s "
+                "(%.3f-%.3f), window bar %.3f s (%.3f-%.3f), ratio %.3f (%.3f-%.3f), cpu ratio "
+                "%.3f (%.3f-%.3f), target: median ratio <= %.2f\n",
+                options.mebibytes, ratios.size(), silent.median, silent.least, silent.most,
+                window.median, window.least, window.most, ratio.median, ratio.least, ratio.most,
+                cpuRatio.median, cpuRatio.least, cpuRatio.most, kTargetRatio);
+    return ratio.median <= kTargetRatio ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -277,7 +277,7 @@ void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output,
 
 void ApplyFilter(ConversionMode mode, ByteInput& input, ByteOutput& output, ProgressSink& progress,
                  std::size_t blockSize) {
-    static_assert(kMinimumBlockSize >= kLongestPass);
+    static_assert(kMinimumBlockSize >= sizeof(char32_t));
     blockSize = std::max(blockSize, kMinimumBlockSize);
     BlockRun(mode, input, output, progress, blockSize, blockSize).Run();
 }

@@ -14,7 +14,9 @@ inline constexpr std::size_t kDefaultBlockSize = std::size_t{256} * 1024;
 // reads while every block ran on its CR LF twin (twin, filter, back); with the
 // one-byte fast stage taking most of each block, 256 KiB measured no faster.
 inline constexpr std::size_t kTwinBlockSize = 2 * kDefaultBlockSize;
-// The smallest block that holds the longest pass.
+// The smallest block: one unit of UTF-32 text, so that every read brings a
+// round a unit at least. A pass longer than a block (kLongestPass) waits for as
+// many reads as it needs, its units held from one to the next.
 inline constexpr std::size_t kMinimumBlockSize = 4;
 
 // Copies `input` into `output` under `mode` (the passes of filter_steps.h) until

@@ -41,9 +41,10 @@
 //
 //   - Before it takes a chunk, the stage checks that the CRs and LFs of the next
 //     chunk pair up (PairsOnly), one chunk ahead: with the first chunk's
-//     check made on entry, every byte a chunk's passes read, three into the
-//     next chunk at the most, is then known to be no line break but a CR LF
-//     pair. In a twin, and in most CR LF files, every check holds.
+//     check made on entry, every byte a chunk's passes read, four into the
+//     next chunk at the most (a dash's last two after the last byte's CR), is
+//     then known to be no line break but a CR LF pair. In a twin, and in most
+//     CR LF files, every check holds.
 //   - A chunk's passes follow from its masks: in the line-break modes from the
 //     CRs (the pass rules and a worked example stand before UnsettledByPairs),
 //     in RemoveHyphens from the hyphens and the hyphens followed by a CR. A
@@ -69,6 +70,7 @@
 
 #include "conversion/chunk_bytes.h"
 #include "conversion/chunk_units.h"
+#include "conversion/dialogue_dash.h"
 #include "conversion/processor_dispatch.h"
 
 #include <algorithm>
@@ -295,7 +297,8 @@ MORVANEX_INLINE std::size_t WalkEmptyLinesChunk(Unit* data, std::size_t base, st
 }
 
 // What RemoveFormatting writes for CR y, by the byte z after them: CR LF before
-// "-", a space or a tab, two spaces before anything else.
+// "-", a space or a tab, two spaces before anything else. A dash's first byte
+// joins here too; the dash check then keeps its CR LF (JoinAt, KeepDashBreaks).
 struct JoinTable {
     std::array<unsigned char, 256> first{};
     std::array<unsigned char, 256> second{};
@@ -314,15 +317,38 @@ constexpr JoinTable MakeJoinTable() {
 
 constexpr JoinTable kJoin = MakeJoinTable();
 
+// The pass of the CR at data[cr]. Bytes: it sees data[cr + 2, cr + 5) when a
+// dash's first byte stands at cr + 2, and the CR is written too, as
+// JoinSpacedChunk has written over it. Wide units: a dash is one unit, z.
 template <class Unit> MORVANEX_INLINE void JoinAt(Unit* data, std::size_t cr) {
     const Unit next = data[cr + 2];
     if constexpr (sizeof(Unit) == 1) {
+        if (next == dash_value::Utf8Lead && IsDialogueDash(data + cr + 2)) [[unlikely]] {
+            data[cr] = Cr;
+            data[cr + 1] = Lf;
+            return;
+        }
         data[cr] = kJoin.first[next];
         data[cr + 1] = kJoin.second[next];
     } else {
-        const bool keeps = next == Hyphen || next == Space || next == Tab;
+        const bool keeps = next == Hyphen || next == Space || next == Tab ||
+                           next == dash_value::EmDash || next == dash_value::EnDash;
         data[cr] = keeps ? Cr : Space;
         data[cr + 1] = keeps ? Lf : Space;
+    }
+}
+
+// Keeps the line break of each CR of `starts` whose z opens a dash, after the
+// chunk's passes have joined them. The bytes the check reads are as they were
+// read: the joins write only a pass's CR and the byte after it, which no z and
+// no byte of a dash is (a CR of a pass differs from every byte of a dash).
+MORVANEX_INLINE void KeepDashBreaks(unsigned char* chunk, std::uint64_t starts) {
+    for (; starts != 0; starts &= starts - 1) {
+        const auto cr = static_cast<std::size_t>(std::countr_zero(starts));
+        if (chunk[cr + 2] == dash_value::Utf8Lead && IsDialogueDash(chunk + cr + 2)) {
+            chunk[cr] = Cr;
+            chunk[cr + 1] = Lf;
+        }
     }
 }
 
@@ -370,13 +396,19 @@ MORVANEX_CHUNK_CODE __m256i BytesOfBits(std::uint32_t bits) {
 // CR keeps the break; every other byte, the CR of an empty line included,
 // stays. The chunk's first byte follows no CR of a pass (that pass would reach
 // into the chunk), and no two CRs that start passes stand within two bytes, so
-// the choices never overlap and each looks at a byte as read. The LF of a CR
-// standing last lies in the next chunk: done apart.
+// the choices never overlap and each looks at a byte as read. A dash takes
+// three bytes, which no vector compare of one byte tells: whether any CR's
+// byte two on is a dash's first is noted as the halves go, and only a chunk
+// that has one has its CRs checked again one by one (rare: a line of dialogue
+// at most). The LF of a CR standing last lies in the next chunk: done apart,
+// with its dash check.
 MORVANEX_CHUNK_CODE void JoinSpacedChunk(unsigned char* chunk, std::uint64_t starts) {
     const __m256i cr = _mm256_set1_epi8(Cr);
     const __m256i lf = _mm256_set1_epi8(Lf);
     const __m256i space = _mm256_set1_epi8(Space);
+    const __m256i dashLead = _mm256_set1_epi8(static_cast<char>(dash_value::Utf8Lead));
     __m256i crsBefore = _mm256_setzero_si256();
+    __m256i leads = _mm256_setzero_si256();
     for (std::size_t half = 0; half < kChunkSize; half += 32) {
         unsigned char* const at = chunk + half;
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
@@ -391,10 +423,15 @@ MORVANEX_CHUNK_CODE void JoinSpacedChunk(unsigned char* chunk, std::uint64_t sta
         const __m256i joined =
             _mm256_blendv_epi8(_mm256_blendv_epi8(bytes, forCr, isCr), forLf, followsCr);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), joined);
+        leads =
+            _mm256_or_si256(leads, _mm256_and_si256(isCr, _mm256_cmpeq_epi8(afterNext, dashLead)));
         crsBefore = isCr;
     }
     if (starts >> 63 != 0) {
         JoinAt(chunk, kChunkSize - 1);
+    }
+    if (_mm256_testz_si256(leads, leads) == 0) [[unlikely]] {
+        KeepDashBreaks(chunk, starts & ~(std::uint64_t{1} << 63));
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/filter_steps.h"
 
+#include "conversion/dialogue_dash.h"
 #include "conversion/fast_stage.h"
 #include "conversion/line_breaks.h"
 #include "conversion/unit_search.h"
@@ -89,7 +90,14 @@ BlockResult RemoveFormattingLoop(Unit* data, std::size_t size, bool inputEnds, B
             break;
         }
         const Unit next = data[at + 2];
-        if (next == kHyphen || next == kSpace || next == kTab) {
+        // A byte that may open a dash waits for the two after it, unless the
+        // input ends before them.
+        const bool dashFits = left >= 2 + kDashUnits<Unit>;
+        if (MayOpenDash(next) && !dashFits && !inputEnds) {
+            break;
+        }
+        if (next == kHyphen || next == kSpace || next == kTab ||
+            (dashFits && IsDialogueDash(data + at + 2))) {
             data[at + 1] = kLf; // CR stays where it is
         } else {
             data[at] = kSpace;

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The three correction modes as passes over a block of input held in memory.
 //
-// Every mode is a loop of passes; a pass starts on the next unread unit, reads
+// Every mode is a loop of passes; a pass starts on the next unread unit, takes
 // one to four units and writes what the mode's table below says. A unit is a
 // byte, or a 16-bit or 32-bit unit of UTF-16 or UTF-32 text, which the same
 // passes take with the same values. Only CR (13), TAB (9), space (32) and "-"
-// (45) are ever tested. The passes run on CR LF text, in which every CR stands
+// (45) are ever tested, and the dialogue dashes of RemoveFormatting
+// (dialogue_dash.h). The passes run on CR LF text, in which every CR stands
 // right before an LF: the CR LF twin of a file (line_breaks.h), or a file's own
 // text where it is its own twin. The unit after a CR is taken for its LF
 // without being looked at; units marked y and w below are such units.
@@ -21,15 +22,24 @@
 //   third is copied again (A CR LF CR LF CR LF B -> A CR LF SP SP CR LF B).
 //
 // RemoveFormatting: hard-wrapped lines are joined; a line break becomes two
-// spaces unless the next line opens with "-", a space or a tab.
+// spaces unless the next line opens with "-", a space, a tab or a dialogue
+// dash (an em or en dash).
 //
 //     x  (not CR)             ->  x
 //     CR y z  (z is - SP TAB) ->  CR LF z
+//     CR y z  (z is 0x2014 or 0x2013, wide units only)
+//                             ->  CR LF z
+//     CR y E2 80 94, CR y E2 80 93  (bytes only)
+//                             ->  CR LF E2    (80 and 94 or 93 are seen, not taken)
 //     CR y z  (otherwise)     ->  SP SP z
 //     CR y  (input ends)      ->  CR y        (the line break is kept as it stood)
 //
-//   z is written unexamined: when it is the CR of an empty line, its LF is
-//   copied by the next pass, so an empty line becomes SP SP CR LF.
+//   A pass of bytes whose z is E2 sees the two bytes after it, when the input
+//   has them, and takes three bytes whatever they are: the next passes copy
+//   the rest of the dash, and E2 80 alone at the end or E2 80 95 (another
+//   character) join as any other z. z is written unexamined beyond that: when
+//   it is the CR of an empty line, its LF is copied by the next pass, so an
+//   empty line becomes SP SP CR LF.
 //
 // RemoveHyphens: a hyphen right before a line break goes with the line break.
 //
@@ -53,7 +63,7 @@
 #include <cstddef>
 
 // Runs the passes of `mode` over CR LF text data[0, size) and leaves their
-// output in place at the front of `data` (no pass writes more than it reads,
+// output in place at the front of `data` (no pass writes more than it takes,
 // but see kBlockSlack). `inputEnds` tells that no unit follows data[size - 1];
 // without it, a pass that would need units past the block is left for the next
 // block: data[consumed, size) holds its units, untouched, fewer than

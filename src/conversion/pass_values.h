@@ -7,11 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
-// The most units one pass needs to see before it knows what to write.
-inline constexpr std::size_t kLongestPass = 4;
+// The most units one pass needs to see before it knows what to write: a CR LF
+// and the three bytes of a dash (CR y CR w takes four).
+inline constexpr std::size_t kLongestPass = 5;
 
 // Room a block must have past its last unit: the one pass that writes more than
-// it reads (CR y CR at the end of the input) puts its last space there.
+// it takes (CR y CR at the end of the input) puts its last space there.
 inline constexpr std::size_t kBlockSlack = 1;
 
 // The unit values the modes and the line-break rules test, and the LF they

@@ -8,7 +8,8 @@
 //
 // UTF-32 is asked first, as its little-endian mark starts with the UTF-16 one.
 // Such a file is converted in units of its width: the filters test the units
-// 0x0D, 0x0A, 0x09, 0x20 and 0x2D as they test those bytes, and copy every
+// 0x0D, 0x0A, 0x09, 0x20 and 0x2D as they test those bytes, and the dialogue
+// dashes 0x2014 and 0x2013 as one unit each (dialogue_dash.h), and copy every
 // other unit (surrogates and values past U+10FFFF included) as it is. The output
 // is written in the same byte order, starting with its mark; the 1 to 3 bytes
 // that fill no unit at the file's end are copied as they are. Any other file is

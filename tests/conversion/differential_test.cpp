@@ -18,14 +18,22 @@
 
 namespace {
 
-// Each byte of the alphabet alike, or (`plainWeight` above 1) mostly "A", so
-// that line breaks also stand far apart as in real text.
+// Each byte of the alphabet alike, and now and then a dash or a near miss of
+// one, or (`plainWeight` above 1) mostly "A", so that line breaks also stand
+// far apart as in real text.
 std::string RandomText(std::mt19937& random, std::size_t maxLength, double plainWeight = 1) {
     std::uniform_int_distribution<std::size_t> length(0, maxLength);
-    std::discrete_distribution<std::size_t> pick({plainWeight, 1, 1, 1, 1, 1, 1, 1});
-    std::string text(length(random), '\0');
-    for (char& byte : text) {
-        byte = kAlphabet[pick(random)];
+    std::discrete_distribution<std::size_t> pick({plainWeight, 1, 1, 1, 1, 1, 1, 1, 1});
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(kDashPieces) - 1);
+    const std::size_t wanted = length(random);
+    std::string text;
+    while (text.size() < wanted) {
+        const std::size_t picked = pick(random);
+        if (picked < sizeof kAlphabet) {
+            text += kAlphabet[picked];
+        } else {
+            text += kDashPieces[piece(random)];
+        }
     }
     return text;
 }
@@ -85,15 +93,18 @@ TEST(Differential, AgreesOnLongTextsInChunkSizedBlocks) {
 
 // Line text as files hold it: lines of every length (so line breaks fall on
 // every place of a 64-byte chunk, the last two included), runs of empty lines
-// (chains of CRs two apart, cut anywhere by block ends), lines opening with a
-// dash, a space or a tab, hyphens at line ends. `lineBreak` ends each line;
-// now and then one is a bare CR instead, or (`mixed`) any of CR LF, CR and LF.
+// (chains of CRs two apart, cut anywhere by block ends), lines opening with
+// "-", a space, a tab, an em or en dash in UTF-8 or a near miss of one,
+// hyphens at line ends. `lineBreak` ends each line; now and then one is a bare
+// CR instead, or (`mixed`) any of CR LF, CR and LF.
 std::string LineText(std::mt19937& random, std::size_t lines, std::string_view lineBreak = "\r\n",
                      bool mixed = false) {
-    constexpr char kOpenings[] = {'A', 'A', '-', ' ', '\t', '\r'};
+    constexpr std::string_view kOpenings[] = {
+        "A",       "A", "-", " ", "\t", "\r", "\xE2\x80\x94 ", "\xE2\x80\x93", "\xE2\x80\x95",
+        "\xE2\x80"};
     constexpr std::string_view kBreaks[] = {"\r\n", "\r", "\n"};
     std::uniform_int_distribution<std::size_t> length(0, 140);
-    std::uniform_int_distribution<std::size_t> opening(0, sizeof kOpenings - 1);
+    std::uniform_int_distribution<std::size_t> opening(0, std::size(kOpenings) - 1);
     std::uniform_int_distribution<int> percent(0, 99);
     std::string text;
     const auto endLine = [&] {
@@ -109,7 +120,8 @@ std::string LineText(std::mt19937& random, std::size_t lines, std::string_view l
         }
         std::string body(length(random), 'a');
         if (!body.empty()) {
-            body[0] = kOpenings[opening(random)];
+            const std::string_view open = kOpenings[opening(random)];
+            body.replace(0, std::min(open.size(), body.size()), open);
         }
         if (kind < 40) {
             body += '-';
@@ -216,8 +228,7 @@ TEST(Differential, AgreesOnUtf16LineTextOfEveryStyle) {
         SCOPED_TRACE(style.name);
         for (int round = 0; round < 150; ++round) {
             const std::string bytes = LineText(random, 20, style.lineBreak, style.mixed);
-            const std::string input =
-                Utf16File(std::u16string(bytes.begin(), bytes.end()), round % 2 == 0);
+            const std::string input = Utf16File(WideUnitsOf<char16_t>(bytes), round % 2 == 0);
             ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, blockSize(random)));
             ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
         }
@@ -251,7 +262,7 @@ TEST(Differential, AgreesOnLargeFilesAtTheFiltersOwnBlockSizes) {
                 input += LineText(random, 1000, style.lineBreak, style.mixed);
             }
             ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kOwnBlockSizes));
-            const std::string utf16 = Utf16File(std::u16string(input.begin(), input.end()), false);
+            const std::string utf16 = Utf16File(WideUnitsOf<char16_t>(input), false);
             ASSERT_NO_FATAL_FAILURE(ExpectAgreement(utf16, kOwnBlockSizes));
         }
     }
@@ -274,6 +285,31 @@ TEST(Differential, AgreesOnRunsOfEmptyLinesAtEveryPlaceOfAChunk) {
                 input += std::string(100, 'c') + lineBreak + "d" + lineBreak;
                 ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
                 ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 128 + lineLength % 7));
+            }
+        }
+    }
+}
+
+// A line that opens with a dash or a near miss of one after a line of every
+// length, so that its line break's CR stands on every place of a 64-byte
+// chunk (the last two, whose dash lies in the next chunk, included) and the
+// dash is cut by a block end anywhere in it; after one line break, or after
+// empty lines enough that the fast stage walks the chunk pass by pass.
+TEST(Differential, AgreesOnDialogueDashesAtEveryPlaceOfAChunk) {
+    for (const std::string lineBreak : {"\r\n", "\n"}) {
+        for (std::size_t lineLength = 0; lineLength < 140; ++lineLength) {
+            for (const std::size_t emptyLines : {std::size_t{0}, std::size_t{4}}) {
+                for (const std::string_view piece : kDashPieces) {
+                    std::string input = std::string(lineLength, 'a') + lineBreak;
+                    for (std::size_t line = 0; line < emptyLines; ++line) {
+                        input += lineBreak;
+                    }
+                    input += "b" + lineBreak + std::string(piece) + " c" + lineBreak;
+                    input += std::string(piece);
+                    input += std::string(100, 'd') + lineBreak + std::string(piece) + lineBreak;
+                    ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
+                    ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 128 + lineLength % 7));
+                }
             }
         }
     }
@@ -443,8 +479,7 @@ TEST(Differential, AgreesOnUtf32LineTextOfEveryStyle) {
         SCOPED_TRACE(style.name);
         for (int round = 0; round < 120; ++round) {
             const std::string bytes = LineText(random, 20, style.lineBreak, style.mixed);
-            std::string input =
-                Utf32File(std::u32string(bytes.begin(), bytes.end()), round % 2 == 0);
+            std::string input = Utf32File(WideUnitsOf<char32_t>(bytes), round % 2 == 0);
             input += std::string(static_cast<std::size_t>(tail(random)), '\r');
             ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, blockSize(random)));
             ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
@@ -463,8 +498,7 @@ TEST(Differential, AgreesOnLargeUtf32FilesAtTheFiltersOwnBlockSizes) {
             bytes += LineText(random, 500, style.lineBreak, style.mixed);
         }
         for (const bool bigEndian : {false, true}) {
-            const std::string input =
-                Utf32File(std::u32string(bytes.begin(), bytes.end()), bigEndian);
+            const std::string input = Utf32File(WideUnitsOf<char32_t>(bytes), bigEndian);
             ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input + "\x01\x02", kOwnBlockSizes));
         }
     }

@@ -83,6 +83,37 @@ const EdgeCase kEdgeCases[] = {
        {"A SP SP B SP SP CR LF C", B},
        {"A CR LF B CR LF CR LF C", B}}}},
 
+    // A line that opens with an em or en dash (UTF-8: E2 80 94, E2 80 93) keeps
+    // its line break under RemoveFormatting, as one that opens with "-". The
+    // pass takes CR LF E2; the dash's other two bytes are passes of their own.
+    // The other modes do not look at dashes.
+    {"A CR LF 0xE2 0x80 0x94 SP B", {{{"same", 6}, {"same", 6}, {"same", 8}}}},
+    {"A CR LF 0xE2 0x80 0x93 B", {{{"same", 5}, {"same", 5}, {"same", 7}}}},
+    {"A CR LF 0xE2 0x80 0x94 CR LF 0xE2 0x80 0x93 B CR LF C",
+     {{{"same", 9}, {"A CR LF 0xE2 0x80 0x94 CR LF 0xE2 0x80 0x93 B SP SP C", 9}, {"same", 15}}}},
+    // After an empty line the break stands anyway; a dash right before a
+    // break, and a hyphen before a dash line's break, change nothing either.
+    {"A CR LF CR LF 0xE2 0x80 0x94 B",
+     {{{"A CR LF SP SP 0xE2 0x80 0x94 B", 6}, {"A SP SP CR LF 0xE2 0x80 0x94 B", 7}, {"same", 9}}}},
+    {"A 0xE2 0x80 0x94 CR LF B", {{{"same", 5}, {"A 0xE2 0x80 0x94 SP SP B", 5}, {"same", 7}}}},
+    {"h y - CR LF 0xE2 0x80 0x94 B", {{{"same", 7}, {"same", 7}, {"h y 0xE2 0x80 0x94 B", 7}}}},
+    // The end of the input, and a block end anywhere (the tiny blocks cut the
+    // dash at every place), before its last bytes.
+    {"a b CR LF 0xE2 0x80 0x94", {{{"same", 5}, {"same", 5}, {"same", 7}}}},
+    {"a b c CR LF 0xE2 0x80 0x93 d", {{{"same", 7}, {"same", 7}, {"same", 9}}}},
+    // Near misses join: another character of the same first bytes, the first
+    // bytes alone at the end or before a line break, a dash a byte too late,
+    // CP1251's em dash byte (a letter in CP866), and U+2014 spelt in UTF-16
+    // bytes in a file of bytes.
+    {"A CR LF 0xE2 0x80 0x95 B", {{{"same", 5}, {"A SP SP 0xE2 0x80 0x95 B", 5}, {"same", 7}}}},
+    {"A CR LF 0xE2 0x80", {{{"same", 3}, {"A SP SP 0xE2 0x80", 3}, {"same", 5}}}},
+    {"A CR LF 0xE2", {{{"same", 2}, {"A SP SP 0xE2", 2}, {"same", 4}}}},
+    {"A CR LF 0xE2 0x80 CR LF B", {{{"same", 4}, {"A SP SP 0xE2 0x80 SP SP B", 4}, {"same", 8}}}},
+    {"A CR LF 0xE2 0xE2 0x80 0x94",
+     {{{"same", 5}, {"A SP SP 0xE2 0xE2 0x80 0x94", 5}, {"same", 7}}}},
+    {"A CR LF 0x97 B", {{{"same", 3}, {"A SP SP 0x97 B", 3}, {"same", 5}}}},
+    {"A CR LF 0x14 0x20 B", {{{"same", 4}, {"A SP SP 0x14 0x20 B", 4}, {"same", 6}}}},
+
     // LF files: run as their CR LF twin, written back with LF.
     {"A LF LF B", {{{"A LF SP SP B", B}, {"A SP SP LF B", B}, {"same", B}}}},
     {"A LF B LF", {{{"same", B}, {"A SP SP B LF", B}, {"same", B}}}},
@@ -101,6 +132,15 @@ const EdgeCase kEdgeCases[] = {
     {"a LF b CR CR CR LF c",
      {{{"a LF b LF SP SP c", B}, {"a SP SP b SP SP LF c", B}, {"a LF b LF LF c", B}}}},
 
+    // Dashes in LF files, and after a later line break of another kind.
+    {"A LF 0xE2 0x80 0x94 B LF C",
+     {{{"same", B}, {"A LF 0xE2 0x80 0x94 B SP SP C", B}, {"same", B}}}},
+    {"A LF 0xE2 0x80 0x95 B", {{{"same", B}, {"A SP SP 0xE2 0x80 0x95 B", B}, {"same", B}}}},
+    {"A CR LF B CR 0xE2 0x80 0x94 C",
+     {{{"A CR LF B CR LF 0xE2 0x80 0x94 C", B},
+       {"A SP SP B CR LF 0xE2 0x80 0x94 C", B},
+       {"A CR LF B CR LF 0xE2 0x80 0x94 C", B}}}},
+
     // CR files: a first CR followed by anything but LF (or CR LF), or standing last.
     {"C h a p CR I t CR CR E n d CR",
      {{{"C h a p CR I t CR SP SP E n d CR", B},
@@ -118,6 +158,10 @@ const EdgeCase kEdgeCases[] = {
     {"A CR CR CR LF B", {{{"A CR SP SP B", B}, {"A SP SP CR B", B}, {"A CR CR B", B}}}},
     {"A CR B CR CR LF C", {{{"A CR B CR C", B}, {"A SP SP B SP SP C", B}, {"A CR B CR C", B}}}},
 
+    // Dashes in CR files.
+    {"A CR 0xE2 0x80 0x93 B CR C",
+     {{{"same", B}, {"A CR 0xE2 0x80 0x93 B SP SP C", B}, {"same", B}}}},
+
     // UTF-16: the same rules in 16-bit units, in the mark's byte order.
     {"UTF-16LE H e l l o SP w o r - CR LF l d CR LF CR LF x",
      {{{"UTF-16LE H e l l o SP w o r - CR LF l d CR LF SP SP x", B},
@@ -133,6 +177,21 @@ const EdgeCase kEdgeCases[] = {
      {{{"UTF-16LE A CR LF SP SP", B},
        {"UTF-16LE A SP SP CR LF", B},
        {"UTF-16LE A CR LF CR LF", B}}}},
+    // A dash is one unit, U+2014 or U+2013; U+2015, the dash's bytes swapped
+    // (U+1420) and its UTF-8 bytes as units join.
+    {"UTF-16LE A CR LF U+2014 SP B CR LF U+2013 C CR LF U+2015 D CR LF U+1420 E",
+     {{{"same", B},
+       {"UTF-16LE A CR LF U+2014 SP B CR LF U+2013 C SP SP U+2015 D SP SP U+1420 E", B},
+       {"same", B}}}},
+    {"UTF-16BE A CR LF U+2014 B CR LF U+1420 C CR LF U+00E2 U+0080 U+0094",
+     {{{"same", B},
+       {"UTF-16BE A CR LF U+2014 B SP SP U+1420 C SP SP U+00E2 U+0080 U+0094", B},
+       {"same", B}}}},
+    {"UTF-16LE A LF U+2013 B LF LF U+2014 C",
+     {{{"UTF-16LE A LF U+2013 B LF SP SP U+2014 C", B},
+       {"UTF-16LE A LF U+2013 B SP SP LF U+2014 C", B},
+       {"same", B}}}},
+    {"UTF-16BE A CR U+2014 B CR U+2013", {{{"same", B}, {"same", B}, {"same", B}}}},
     // Only units of those values count: their bytes inside other units do not.
     {"UTF-16LE A U+0A0D U+0D0A U+2D0D U+200D B", {{{"same", B}, {"same", B}, {"same", B}}}},
     {"UTF-16BE A U+0D0A U+2D0D U+0D20 CR LF B",
@@ -170,6 +229,15 @@ const EdgeCase kEdgeCases[] = {
      {{{"UTF-32LE A CR LF B CR LF C", B},
        {"UTF-32LE A SP SP B SP SP C", B},
        {"UTF-32LE A CR LF B CR LF C", B}}}},
+    // A dash is one unit; its value in the other half, or byte-swapped, is not.
+    {"UTF-32LE A CR LF U+2014 B CR LF U+20140000 C CR LF U+2013 D CR LF U+14200000",
+     {{{"same", B},
+       {"UTF-32LE A CR LF U+2014 B SP SP U+20140000 C CR LF U+2013 D SP SP U+14200000", B},
+       {"same", B}}}},
+    {"UTF-32BE A LF U+2013 B LF U+14200000 C CR U+2014",
+     {{{"UTF-32BE A LF U+2013 B LF U+14200000 C LF U+2014", B},
+       {"UTF-32BE A LF U+2013 B SP SP U+14200000 C LF U+2014", B},
+       {"UTF-32BE A LF U+2013 B LF U+14200000 C LF U+2014", B}}}},
     // Only units of those values count: their bytes inside other units do not,
     // nor their 16-bit halves.
     {"UTF-32LE A U+0D0A0D0A U+000A000D U+2D0D0000 U+0D000000 B",

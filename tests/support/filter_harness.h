@@ -26,19 +26,46 @@ inline constexpr std::array kModes = {ConversionMode::RemoveEmptyLines,
 // that tell a file's style, and a few they must leave alone.
 inline constexpr char kAlphabet[] = {'A', '\r', '\n', ' ', '\t', '-', '\0', '\xff'};
 
-// The units random UTF-16 texts are made of: those the modes test, others that
-// hold their values in one byte, and surrogates.
-inline constexpr char16_t kUnitAlphabet[] = {u'A',   u'\r',  u'\n',  u' ',   u'\t',  u'-',
-                                             0x0D0A, 0x0A0D, 0x2D0D, 0x0D20, 0x2020, 0xD83D,
-                                             0xDE00, 0xFFFE, 0xFEFF, 0x000D, 0x0000};
+// Pieces of UTF-8 that random texts of bytes take whole, as one pick: the em
+// and the en dash that open a line of dialogue, and near misses that must join
+// as any other text: another character of the same first two bytes, a dash's
+// first bytes alone, and CP1251's em dash byte.
+inline constexpr std::string_view kDashPieces[] = {"\xE2\x80\x94", "\xE2\x80\x93", "\xE2\x80\x95",
+                                                   "\xE2\x80",     "\xE2",         "\x97"};
 
-// The units random UTF-32 texts are made of: those the modes test, others that
-// hold their values in other bytes (or in 16-bit halves, as UTF-16 would read
-// them), marks, values past U+10FFFF.
+// The units random UTF-16 texts are made of: those the modes test (the
+// dialogue dashes among them), others that hold their values in one byte or
+// in swapped bytes, and surrogates.
+inline constexpr char16_t kUnitAlphabet[] = {
+    u'A',   u'\r',  u'\n',  u' ',   u'\t',  u'-',   0x0D0A, 0x0A0D, 0x2D0D, 0x0D20, 0x2020,
+    0xD83D, 0xDE00, 0xFFFE, 0xFEFF, 0x000D, 0x0000, 0x2014, 0x2013, 0x2015, 0x1420};
+
+// The units random UTF-32 texts are made of: those the modes test (the
+// dialogue dashes among them), others that hold their values in other bytes
+// (or in 16-bit halves, as UTF-16 would read them), marks, values past U+10FFFF.
 inline constexpr char32_t kWideUnitAlphabet[] = {
-    U'A',       U'\r',      U'\n',      U' ',       U'\t',      U'-',
-    0x0D000000, 0x0A0D0000, 0x000A000D, 0x000D000A, 0x2D0D2D0D, 0x0D0A0D0A,
-    0x0000FEFF, 0xFFFE0000, 0x0001F600, 0xFFFFFFFF, 0x0000000D, 0x00000000};
+    U'A',       U'\r',      U'\n',      U' ',       U'\t',      U'-',       0x0D000000, 0x0A0D0000,
+    0x000A000D, 0x000D000A, 0x2D0D2D0D, 0x0D0A0D0A, 0x0000FEFF, 0xFFFE0000, 0x0001F600, 0xFFFFFFFF,
+    0x0000000D, 0x00000000, 0x2014,     0x2013,     0x20140000, 0x14200000, 0x00002015};
+
+// A text of bytes as wide units: each UTF-8 character of three bytes that
+// starts E2 80 (the dashes and their near misses) as its one unit, every other
+// byte as the unit of its value.
+template <class Unit> std::basic_string<Unit> WideUnitsOf(std::string_view bytes) {
+    std::basic_string<Unit> units;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        const bool threeBytes = byte == 0xE2 && at + 2 < bytes.size() && bytes[at + 1] == '\x80' &&
+                                (static_cast<unsigned char>(bytes[at + 2]) & 0xC0) == 0x80;
+        if (threeBytes) {
+            units += static_cast<Unit>(0x2000 | (static_cast<unsigned char>(bytes[at + 2]) & 0x3F));
+            at += 2;
+        } else {
+            units += static_cast<Unit>(byte);
+        }
+    }
+    return units;
+}
 
 // A UTF-16 or UTF-32 file of `units`: its mark, then each unit in that byte order.
 template <class Unit> std::string WideFile(std::basic_string_view<Unit> units, bool bigEndian) {

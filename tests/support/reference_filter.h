@@ -31,6 +31,9 @@ inline std::ostream& operator<<(std::ostream& out, const FilterOutcome& outcome)
 namespace reference {
 
 inline constexpr char32_t cr = 13, lf = 10, tab = 9, space = 32, hyphen = 45;
+// The dashes that open a line of dialogue: one wide unit each, or three bytes of UTF-8.
+inline constexpr char32_t emDash = 0x2014, enDash = 0x2013;
+inline const std::u32string utf8EmDash = {0xE2, 0x80, 0x94}, utf8EnDash = {0xE2, 0x80, 0x93};
 
 // The file's text as units: the bytes, or after a UTF-32 or UTF-16 mark (UTF-32
 // asked first) the units of that width in the mark's byte order, with the bytes
@@ -129,8 +132,8 @@ inline std::u32string BackFromTwin(const std::u32string& twin, Style style) {
     return units;
 }
 
-// The passes of the modes over CR LF text, counted.
-inline std::int64_t RunSteps(ConversionMode mode, const std::u32string& input,
+// The passes of the modes over CR LF text of units `unitSize` bytes wide, counted.
+inline std::int64_t RunSteps(ConversionMode mode, const std::u32string& input, std::size_t unitSize,
                              std::u32string& output) {
     using Unit = std::optional<char32_t>; // empty: a read found no unit left
 
@@ -149,6 +152,14 @@ inline std::int64_t RunSteps(ConversionMode mode, const std::u32string& input,
         if (unit) {
             output.push_back(*unit);
         }
+    };
+    // Whether the unit just read opens a dash; the bytes after it are seen, not read.
+    const auto opensDash = [&] {
+        if (unitSize > 1) {
+            return input[position - 1] == emDash || input[position - 1] == enDash;
+        }
+        const std::u32string bytes = input.substr(position - 1, 3);
+        return bytes == utf8EmDash || bytes == utf8EnDash;
     };
 
     do {
@@ -186,7 +197,7 @@ inline std::int64_t RunSteps(ConversionMode mode, const std::u32string& input,
                 break;
             }
             current = read();
-            if (current == hyphen || current == space || current == tab) {
+            if (current == hyphen || current == space || current == tab || opensDash()) {
                 write(cr);
                 write(lf);
             } else {
@@ -231,7 +242,7 @@ inline FilterOutcome ReferenceFilter(ConversionMode mode, std::string_view input
     const Style style = StyleOf(text.units);
     const std::u32string twin = TwinOf(text.units);
     std::u32string output;
-    const std::int64_t passes = RunSteps(mode, twin, output);
+    const std::int64_t passes = RunSteps(mode, twin, text.unitSize, output);
     const bool countsPasses = text.mark.empty() && style == Style::CrLf && twin == text.units;
     text.units = BackFromTwin(output, style);
     return {FileOf(text), countsPasses ? passes : static_cast<std::int64_t>(input.size()), false};

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a piece of work took, and the best of several rounds of it, for the
-// benchmarks: on the wall clock, and of the processor in this process (user and
-// system), which other load on the machine and the disk's background writing
+// What a piece of work took, for the benchmarks: on the wall clock, and of the processor in this
+// process (user and system), which other load on the machine and the disk's background writing
 // disturb far less.
 #pragma once
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
-#include <limits>
 
 struct Timing {
     double wall = 0;
@@ -32,16 +29,3 @@ template <class Work> Timing Measure(Work&& work) {
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
     return {wall.count(), ProcessCpuSeconds() - cpuStart};
 }
-
-// The least wall time and the least processor time over the rounds added.
-class BestTiming {
-public:
-    void Add(const Timing& round) {
-        best_.wall = std::min(best_.wall, round.wall);
-        best_.cpu = std::min(best_.cpu, round.cpu);
-    }
-    const Timing& Best() const noexcept { return best_; }
-
-private:
-    Timing best_{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-};
