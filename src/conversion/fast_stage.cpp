@@ -742,6 +742,21 @@ MORVANEX_CHUNK_CODE std::uint64_t KeepsBreakMask(const ChunkBytes& bytes) {
     return ChunkBytes{KeepsBreak(bytes.low), KeepsBreak(bytes.high)}.TopBits();
 }
 
+// Of the breaks `leads` of the chunk at `chunk`, each before a dash's first
+// byte, those before a whole dash, which keep the break. The dash of a break
+// at the chunk's last byte ends two bytes into the next chunk, which the stage
+// has checked and may read.
+MORVANEX_INLINE std::uint64_t DashesAfter(const unsigned char* chunk, std::uint64_t leads) {
+    std::uint64_t dashes = 0;
+    for (; leads != 0; leads &= leads - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(leads));
+        if (IsDialogueDash(chunk + at + 1)) {
+            dashes |= std::uint64_t{1} << at;
+        }
+    }
+    return dashes;
+}
+
 // Writes the chunk at `in` to `out` with every byte of `widened` written as two
 // spaces; returns the bytes it wrote. Each widened byte is closed by the chunk
 // read again from the byte after it, stored one byte further on. The first two
@@ -810,7 +825,13 @@ SingleBreakStage(const unsigned char* data, std::size_t size, unsigned char line
             carried = starts >> 63;
             std::uint64_t widened = seconds;
             if constexpr (Mode == ConversionMode::RemoveFormatting) {
-                widened = starts & ~KeepsBreakMask(ChunkBytes::Load(chunk + 1));
+                const ChunkBytes next = ChunkBytes::Load(chunk + 1);
+                widened = starts & ~KeepsBreakMask(next);
+                // A chunk with no dash's first byte, as every chunk of most
+                // text, costs one test more.
+                if (!next.Lacks(dash_value::Utf8Lead)) [[unlikely]] {
+                    widened &= ~DashesAfter(chunk, widened & next.Match(dash_value::Utf8Lead));
+                }
             }
             // RemoveEmptyLines widens a byte now and then, behind a branch;
             // RemoveFormatting on most lines, without one (WriteWidened).

@@ -34,8 +34,10 @@ template <class Unit> BlockResult RemoveHyphensChunks(Unit* data, std::size_t si
 // boundary on (B SP SP: the output grows, so it goes to `out`):
 //
 //     RemoveEmptyLines   B B -> B SP SP      B z -> B z      (CR y CR w, CR y z)
-//     RemoveFormatting   B z -> B z if z is "-", a space or a tab, else SP SP z
-//                        (z unexamined: a B there is the twin's CR y CR and the
+//     RemoveFormatting   B z -> B z if z is "-", a space or a tab, or the
+//                        first byte of a dash's E2 80 94 or E2 80 93 (the two
+//                        after it seen, not taken), else SP SP z (z unexamined
+//                        beyond that: a B there is the twin's CR y CR and the
 //                        pass copying its LF after it)
 //     RemoveHyphens      - B -> nothing      - z -> - z
 //
@@ -46,8 +48,8 @@ template <class Unit> BlockResult RemoveHyphensChunks(Unit* data, std::size_t si
 // break may run across it (the byte before data[0] is no CR of the same line
 // break); `out` may be written up to 2 * kChunkSize + 3 bytes past the output
 // and holds 3 * size / 2 bytes. The stage looks one chunk ahead, so that every
-// byte its passes read and the two after each B are no byte of the other
-// break: a CR there starts no longer line break, and the rest of the block,
+// byte its passes read and the three after each B (a dash's) are no byte of
+// the other break: a CR there starts no longer line break, and the rest of the block,
 // from `consumed` on, runs on its twin as if the stage had been there.
 struct SingleBreakResult {
     std::size_t consumed = 0;
