@@ -294,9 +294,10 @@ TEST(Differential, AgreesOnRunsOfEmptyLinesAtEveryPlaceOfAChunk) {
 // length, so that its line break's CR stands on every place of a 64-byte
 // chunk (the last two, whose dash lies in the next chunk, included) and the
 // dash is cut by a block end anywhere in it; after one line break, or after
-// empty lines enough that the fast stage walks the chunk pass by pass.
+// empty lines enough that the fast stage walks the chunk pass by pass. In LF
+// and CR files the break is one byte: its dash starts right after it.
 TEST(Differential, AgreesOnDialogueDashesAtEveryPlaceOfAChunk) {
-    for (const std::string lineBreak : {"\r\n", "\n"}) {
+    for (const std::string lineBreak : {"\r\n", "\n", "\r"}) {
         for (std::size_t lineLength = 0; lineLength < 140; ++lineLength) {
             for (const std::size_t emptyLines : {std::size_t{0}, std::size_t{4}}) {
                 for (const std::string_view piece : kDashPieces) {
@@ -309,6 +310,32 @@ TEST(Differential, AgreesOnDialogueDashesAtEveryPlaceOfAChunk) {
                     input += std::string(100, 'd') + lineBreak + std::string(piece) + lineBreak;
                     ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
                     ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 128 + lineLength % 7));
+                }
+            }
+        }
+    }
+}
+
+// An LF or CR file whose line of dialogue (or near miss of one) opens at
+// every place around the end of the last chunk the one-byte fast stage takes
+// of a block (the dash then in the chunk it checked ahead) and around the
+// block's end, the dash cut by it anywhere in it: the twin takes the rest,
+// and the units it holds back for the next block carry the dash's first bytes
+// into the stage again. Once after a line of plain text, once after a hyphen
+// and a run of breaks (their passes read up to the dash too).
+TEST(Differential, AgreesOnDialogueDashesAroundTheBlockEndsOfLfAndCrFiles) {
+    constexpr std::size_t kBlock = 320;
+    for (const std::string lineBreak : {"\n", "\r"}) {
+        SCOPED_TRACE(Notation(lineBreak));
+        for (const std::string_view piece : kDashPieces) {
+            for (const std::string& before : {std::string(), "-" + lineBreak + lineBreak}) {
+                for (std::size_t at = 150; at < kBlock + 8; ++at) {
+                    std::string input = "a" + lineBreak;
+                    input += std::string(at - input.size() - before.size(), 'a') + before;
+                    input += lineBreak + std::string(piece) + " b" + lineBreak;
+                    input += std::string(400, 'c') + lineBreak + std::string(piece);
+                    ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kBlock));
+                    ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kBlock + 1));
                 }
             }
         }
