@@ -12,6 +12,7 @@
 #include "conversion/apply_filter.h"
 #include "conversion/fast_stage.h"
 #include "conversion/filter_steps.h"
+#include "conversion/processor_dispatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +80,42 @@ void RunGeneralLoop(benchmark::State& state, const ConversionMode* mode) {
     UseFastStageBuild(FastStageBuild::Best);
 }
 
+// The corpus as an LF file: the one-byte fast stage over a block, from the
+// block into an output block, as an LF file of bytes runs.
+const std::string& LfCorpus() {
+    static const std::string text = [] {
+        std::string lf;
+        for (const char byte : Corpus()) {
+            if (byte != '\r') {
+                lf += byte;
+            }
+        }
+        return lf;
+    }();
+    return text;
+}
+
+void RunSingleBreak(benchmark::State& state, const ConversionMode* mode) {
+    const std::size_t blockSize = static_cast<std::size_t>(state.range(0));
+    const std::string& text = LfCorpus();
+    std::vector<unsigned char> out(blockSize * 2 + 256);
+    std::size_t from = 0;
+    for (auto _ : state) {
+        if (from + blockSize > text.size()) {
+            from = 0;
+        }
+        const auto* block = reinterpret_cast<const unsigned char*>(text.data() + from);
+        from += blockSize;
+        if (mode == nullptr) {
+            std::memcpy(out.data(), block, blockSize);
+        } else {
+            benchmark::DoNotOptimize(SingleBreakChunks(*mode, block, blockSize, '\n', out.data()));
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blockSize));
+}
+
 constexpr ConversionMode kEmptyLines = ConversionMode::RemoveEmptyLines;
 constexpr ConversionMode kFormatting = ConversionMode::RemoveFormatting;
 constexpr ConversionMode kHyphens = ConversionMode::RemoveHyphens;
@@ -97,6 +134,10 @@ BENCHMARK_CAPTURE(RunNoEmptyLines, RemoveHyphens, &kHyphens)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunGeneralLoop, RemoveEmptyLines, &kEmptyLines)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunGeneralLoop, RemoveFormatting, &kFormatting)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunGeneralLoop, RemoveHyphens, &kHyphens)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunSingleBreak, Copy, nullptr)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunSingleBreak, RemoveEmptyLines, &kEmptyLines)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunSingleBreak, RemoveFormatting, &kFormatting)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunSingleBreak, RemoveHyphens, &kHyphens)->Apply(Sizes);
 
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "bench_table.h"
 
 #include "conversion/conversion.h"
-#include "conversion/fast_stage.h"
+#include "conversion/processor_dispatch.h"
 #include "support/reference_filter.h"
 #include "support/silent_progress.h"
 

@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the block filter against the unit-at-a-time reference.
 // The first byte chooses the block size (small ones put every pattern across a
-// boundary and cut wide units between reads, larger ones run the fast stage);
+// boundary and cut wide units between reads, larger ones run the fast stage,
+// the largest over several chunks a block);
 // the second the form of the text: bytes, mostly CR LF text (every LF but a few
 // comes with its CR, so that blocks in place and blocks on their twin follow
-// each other), or UTF-16 or UTF-32 of either byte order, with or without the
-// bytes that fill no unit at the end; and which builds of the fast stage and of
-// the line-break translations run. Every other byte stands for one of the
-// bytes (or units) the modes care about or leave alone; in text of bytes also
-// for a UTF-8 dash or a near miss of one. Files of bytes come out of every
-// line-break style, mixed ones too, as the first CR or LF falls.
+// each other), mostly LF or mostly CR text (the other break byte now and then,
+// so that the one-byte stage and the twin follow each other), or UTF-16 or
+// UTF-32 of either byte order, with or without the bytes that fill no unit at
+// the end; and which build runs, the fast stage and the AVX2 line-break
+// translations or the general loop and the plain ones. Every other byte stands
+// for one of the bytes (or units) the modes care about or leave alone; in text
+// of bytes also for a UTF-8 dash or a near miss of one. Files of bytes come out
+// of every line-break style, mixed ones too, as the first CR or LF falls.
 #include "support/filter_harness.h"
 
-#include "conversion/fast_stage.h"
-#include "conversion/line_breaks.h"
+#include "conversion/processor_dispatch.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -24,8 +26,8 @@
 
 namespace {
 
-enum class Form { Bytes, CrLfText, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
-constexpr unsigned kForms = 6;
+enum class Form { Bytes, CrLfText, LfText, CrText, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
+constexpr unsigned kForms = 8;
 
 // What a byte of the fuzzer's input stands for in a text of bytes: a byte of
 // the alphabet, or a dash or a near miss of one.
@@ -60,6 +62,18 @@ std::string InputOf(const std::uint8_t* data, std::size_t size) {
             }
         }
         return input;
+    case Form::LfText:
+    case Form::CrText: {
+        // Text of one one-byte line break, so that the stage of such files
+        // takes most chunks; the other break byte now and then.
+        const std::string_view lineBreak = form == Form::LfText ? "\n" : "\r";
+        const std::string_view otherBreak = form == Form::LfText ? "\r" : "\n";
+        for (std::size_t i = 2; i < size; ++i) {
+            const std::string_view piece = PieceOf(data[i]);
+            input += piece == otherBreak && data[i] < 0xF0 ? lineBreak : piece;
+        }
+        return input;
+    }
     case Form::Utf16Le:
     case Form::Utf16Be: {
         std::u16string units;
@@ -91,11 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    const std::size_t blockSize = kMinimumBlockSize + data[0] % 160;
+    const std::size_t blockSize = data[0] < 0xF0 ? kMinimumBlockSize + data[0] % 160
+                                                 : 256 + std::size_t{37} * (data[0] - 0xF0);
     const std::string input = InputOf(data, size);
-    const bool plain = size > 1 && (data[1] & 0x40) != 0;
     const bool generalLoop = size > 1 && (data[1] & 0x80) != 0;
-    UseTranslationBuild(plain ? TranslationBuild::Plain : TranslationBuild::Best);
     UseFastStageBuild(generalLoop ? FastStageBuild::None : FastStageBuild::Best);
     for (const ConversionMode mode : kModes) {
         RecordingSink sink;

@@ -9,9 +9,10 @@
 
 // Bytes read from the input at a time; the output is written from the same block.
 inline constexpr std::size_t kDefaultBlockSize = std::size_t{256} * 1024;
-// Bytes read at a time from a file of bytes that runs on its CR LF twin
-// (line_breaks.h), once its first line break has told so: its three passes over
-// every block (twin, filter, back) measured faster with the larger reads.
+// Bytes read at a time from an LF or CR file of bytes (translated_run.h), once
+// its first line break has told its style: measured faster with the larger
+// reads while every block ran on its CR LF twin (twin, filter, back); with the
+// one-byte fast stage taking most of each block, 256 KiB measured no faster.
 inline constexpr std::size_t kTwinBlockSize = 2 * kDefaultBlockSize;
 // The smallest block: one unit of UTF-32 text, so that every read brings a
 // round a unit at least. A pass longer than a block (kLongestPass) waits for as

@@ -15,15 +15,10 @@
 #define MORVANEX_HAS_FAST_STAGE 0
 #endif
 
+#include "conversion/chunk_mask.h"
+
 #include <cstddef>
 #include <cstdint>
-
-inline constexpr std::size_t kChunkSize = 64;
-
-// Clears the bits below `from` (which may lie past the chunk).
-inline std::uint64_t MaskFrom(std::uint64_t mask, std::size_t from) noexcept {
-    return from >= kChunkSize ? 0 : mask & (~std::uint64_t{0} << from);
-}
 
 #if MORVANEX_HAS_FAST_STAGE
 #include <immintrin.h>
@@ -33,10 +28,6 @@ inline std::uint64_t MaskFrom(std::uint64_t mask, std::size_t from) noexcept {
 // asked once whether it has them all (fast_stage.cpp).
 #define MORVANEX_FAST_TARGET gnu::target("avx2,bmi,bmi2,lzcnt,popcnt")
 #define MORVANEX_CHUNK_CODE [[gnu::always_inline, MORVANEX_FAST_TARGET]] inline
-
-// Whether this processor has every instruction of MORVANEX_FAST_TARGET (asked
-// once): code built for that target runs only where this holds.
-bool ProcessorHasFastTarget();
 
 struct ChunkBytes {
     __m256i low;
@@ -69,6 +60,12 @@ struct ChunkBytes {
     MORVANEX_CHUNK_CODE ChunkBytes Equal(unsigned char byte) const noexcept {
         const __m256i wanted = _mm256_set1_epi8(static_cast<char>(byte));
         return {_mm256_cmpeq_epi8(low, wanted), _mm256_cmpeq_epi8(high, wanted)};
+    }
+    // Whether no byte equals `byte`.
+    MORVANEX_CHUNK_CODE bool Lacks(unsigned char byte) const noexcept {
+        const ChunkBytes equal = Equal(byte);
+        const __m256i any = _mm256_or_si256(equal.low, equal.high);
+        return _mm256_testz_si256(any, any) != 0;
     }
     // The top bits of the bytes, as a mask: of Equal's result, the bytes equal.
     MORVANEX_CHUNK_CODE std::uint64_t TopBits() const noexcept { return MaskOf(low, high); }

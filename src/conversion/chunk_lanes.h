@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the line-break translations do to a whole chunk of kUnitSpan units (of
+// What the line-break translations do to a whole chunk of kChunkSize units (of
 // any width) with vector instructions: find the units of one value, as the
 // bits of a mask, and copy the chunk. Two builds of them: PlainLanes for any processor
 // (on x86-64 the 128-bit vectors every one of them has), and Avx2Lanes with
@@ -27,8 +27,6 @@
 #endif
 #define MORVANEX_AVX2_LANES MORVANEX_HAS_FAST_STAGE
 
-static_assert(kUnitSpan == kChunkSize, "a translation chunk is a fast stage chunk");
-
 struct PlainLanes {
     static std::uint64_t Mask(const unsigned char* chunk, unsigned char value) {
 #if defined(__SSE2__)
@@ -42,7 +40,7 @@ struct PlainLanes {
         }
         return mask;
 #else
-        return UnitMask(chunk, kUnitSpan, value, value);
+        return UnitMask(chunk, kChunkSize, value, value);
 #endif
     }
 
@@ -62,7 +60,7 @@ struct PlainLanes {
         }
         return mask;
 #else
-        return UnitMask(chunk, kUnitSpan, value, value);
+        return UnitMask(chunk, kChunkSize, value, value);
 #endif
     }
 
@@ -79,12 +77,12 @@ struct PlainLanes {
         }
         return mask;
 #else
-        return UnitMask(chunk, kUnitSpan, value, value);
+        return UnitMask(chunk, kChunkSize, value, value);
 #endif
     }
 
     template <class Unit> static void Copy(Unit* to, const Unit* from) {
-        std::memcpy(to, from, kUnitSpan * sizeof(Unit));
+        std::memcpy(to, from, kChunkSize * sizeof(Unit));
     }
 };
 
@@ -129,7 +127,7 @@ struct Avx2Lanes {
 
     // Written out: the compiler's own copy of 64 bytes uses 16-byte moves.
     template <class Unit> [[MORVANEX_FAST_TARGET]] static void Copy(Unit* to, const Unit* from) {
-        constexpr std::size_t kBytes = kUnitSpan * sizeof(Unit);
+        constexpr std::size_t kBytes = kChunkSize * sizeof(Unit);
         auto* out = reinterpret_cast<unsigned char*>(to);
         const auto* in = reinterpret_cast<const unsigned char*>(from);
         for (std::size_t at = 0; at < kBytes; at += 32) {

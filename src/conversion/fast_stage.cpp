@@ -69,28 +69,17 @@
 #include "conversion/fast_stage.h"
 
 #include "conversion/chunk_bytes.h"
+#include "conversion/chunk_units.h"
 #include "conversion/dialogue_dash.h"
-
-#if MORVANEX_HAS_FAST_STAGE
-#include <cpuid.h>
-#endif
+#include "conversion/processor_dispatch.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <utility>
-
-namespace {
-
-FastStageBuild chosenBuild = FastStageBuild::Best;
-
-} // namespace
-
-void UseFastStageBuild(FastStageBuild build) noexcept {
-    chosenBuild = build;
-}
 
 #if MORVANEX_HAS_FAST_STAGE
 
@@ -110,7 +99,7 @@ MORVANEX_INLINE bool ChunkFits(std::size_t base, std::size_t size) {
 // Whether the CRs of a chunk, `bytes`, and the LFs of the chunk read one byte
 // further on, `next`, pair up: each CR right before an LF, each LF right after
 // a CR.
-MORVANEX_CHUNK_CODE bool PairsOnly(const ChunkBytes& bytes, const ChunkBytes& next) {
+template <class Chunk> MORVANEX_CHUNK_CODE bool PairsOnly(const Chunk& bytes, const Chunk& next) {
     return bytes.Equal(Cr).SameAs(next.Equal(Lf));
 }
 
@@ -118,19 +107,51 @@ MORVANEX_CHUNK_CODE bool PairsOnly(const ChunkBytes& bytes, const ChunkBytes& ne
 // pairs only: checked before the chunk before it is done, whose passes may
 // read into it (its CRs are then taken from `at` on, FromNextPass, and the
 // bytes those passes changed lie before `at`).
-struct CheckedChunk {
+template <class Unit> struct CheckedChunk;
+
+template <> struct CheckedChunk<unsigned char> {
     ChunkBytes crs;
+    bool pairsOnly;
+    MORVANEX_CHUNK_CODE std::uint64_t Crs() const { return crs.TopBits(); }
+};
+
+// Wide units keep the mask alone: a chunk of them fills four or eight registers.
+template <class Unit> struct CheckedChunk {
+    std::uint64_t crs;
+    bool pairsOnly;
+    MORVANEX_INLINE std::uint64_t Crs() const { return crs; }
+};
+
+// Of wide units, the CRs and LFs of a chunk and the unit after it, as masks:
+// another chunk one unit further on would not stay in registers beside it.
+struct UnitMasks {
+    std::uint64_t crs;
+    std::uint64_t crAfter; // units followed by a CR
     bool pairsOnly;
 };
 
-MORVANEX_CHUNK_CODE CheckedChunk CheckChunk(const unsigned char* chunk) {
-    const ChunkBytes crs = ChunkBytes::Load(chunk).Equal(Cr);
-    return {crs, crs.SameAs(ChunkBytes::Load(chunk + 1).Equal(Lf))};
+template <class Unit>
+MORVANEX_CHUNK_CODE UnitMasks MasksOf(const ChunkOf<Unit>& units, const Unit* chunk) {
+    const std::uint64_t crs = units.Match(Cr);
+    const std::uint64_t lfs = units.Match(Lf);
+    const Unit after = chunk[kChunkSize];
+    return {crs, (crs >> 1) | std::uint64_t{after == Cr} << 63,
+            crs == ((lfs >> 1) | std::uint64_t{after == Lf} << 63)};
+}
+
+template <class Unit> MORVANEX_CHUNK_CODE CheckedChunk<Unit> CheckChunk(const Unit* chunk) {
+    if constexpr (sizeof(Unit) == 1) {
+        const ChunkBytes crs = ChunkBytes::Load(chunk).Equal(Cr);
+        return {crs, crs.SameAs(ChunkBytes::Load(chunk + 1).Equal(Lf))};
+    } else {
+        const UnitMasks masks = MasksOf(ChunkOf<Unit>::Load(chunk), chunk);
+        return {masks.crs, masks.pairsOnly};
+    }
 }
 
 // Whether the stage may start on the block: its first chunk fits, and its
 // first byte is no LF alone (its first chunk is checked as the loop goes).
-MORVANEX_INLINE bool StageStarts(const unsigned char* data, std::size_t size) {
+template <class Unit> MORVANEX_INLINE bool StageStarts(const Unit* data, std::size_t size) {
     return ChunkFits(0, size) && data[0] != Lf;
 }
 
@@ -208,9 +229,15 @@ MORVANEX_INLINE std::uint64_t FromNextPass(std::uint64_t mask, std::size_t base,
 constexpr unsigned char kTwoSpaces[2] = {Space, Space};
 
 // Turns each CR of `emptied` and the byte after it into two spaces.
-MORVANEX_INLINE void BlankEmptyLines(unsigned char* chunk, std::uint64_t emptied) {
+// Writes two spaces at `at`.
+template <class Unit> MORVANEX_INLINE void TwoSpaces(Unit* at) {
+    at[0] = Space;
+    at[1] = Space;
+}
+
+template <class Unit> MORVANEX_INLINE void BlankEmptyLines(Unit* chunk, std::uint64_t emptied) {
     for (; emptied != 0; emptied &= emptied - 1) {
-        std::memcpy(chunk + std::countr_zero(emptied), kTwoSpaces, 2);
+        TwoSpaces(chunk + std::countr_zero(emptied));
     }
 }
 
@@ -221,7 +248,8 @@ struct EmptiedChunk {
 };
 
 // Blanks the chunks noted in pending[0, count) and empties the list.
-MORVANEX_INLINE void BlankPending(unsigned char* data, EmptiedChunk* pending, std::size_t& count) {
+template <class Unit>
+MORVANEX_INLINE void BlankPending(Unit* data, EmptiedChunk* pending, std::size_t& count) {
     for (std::size_t i = 0; i < count; ++i) {
         BlankEmptyLines(data + pending[i].base, pending[i].emptied);
     }
@@ -231,16 +259,16 @@ MORVANEX_INLINE void BlankPending(unsigned char* data, EmptiedChunk* pending, st
 // RemoveEmptyLines for a settled chunk (at `base`) with a CR in its last two
 // bytes: the pass of that CR may reach into the next chunk. Returns where the
 // next pass starts.
-MORVANEX_INLINE std::size_t EmptyLinesLastPass(unsigned char* data, std::size_t base,
-                                               std::uint64_t crs, std::uint64_t emptied,
-                                               std::uint64_t& saved) {
+template <class Unit>
+MORVANEX_INLINE std::size_t EmptyLinesLastPass(Unit* data, std::size_t base, std::uint64_t crs,
+                                               std::uint64_t emptied, std::uint64_t& saved) {
     const std::size_t offset = kChunkSize - 1 - static_cast<std::size_t>(std::countl_zero(crs));
     const std::size_t last = base + offset;
     if ((emptied >> offset & 1) != 0) {
         return std::max(base + kChunkSize, last + 2); // CR y CR w, its w maybe past the chunk
     }
     if (data[last + 2] == Cr) { // CR y CR w: the empty line lies in the next chunk
-        std::memcpy(data + last + 2, kTwoSpaces, 2);
+        TwoSpaces(data + last + 2);
         ++saved;
         return last + 4;
     }
@@ -249,14 +277,14 @@ MORVANEX_INLINE std::size_t EmptyLinesLastPass(unsigned char* data, std::size_t 
 
 // RemoveEmptyLines over a chunk whose CRs do not settle by pairs, one pass at
 // a time from `at`; returns where the passes of its CRs end.
-MORVANEX_INLINE std::size_t WalkEmptyLinesChunk(unsigned char* data, std::size_t base,
-                                                std::uint64_t crs, std::size_t at,
-                                                std::uint64_t& saved) {
+template <class Unit>
+MORVANEX_INLINE std::size_t WalkEmptyLinesChunk(Unit* data, std::size_t base, std::uint64_t crs,
+                                                std::size_t at, std::uint64_t& saved) {
     while (crs != 0) {
         const std::size_t cr = base + static_cast<std::size_t>(std::countr_zero(crs));
         // CR y CR w (the empty line's break) or CR y z.
         if (data[cr + 2] == Cr) {
-            std::memcpy(data + cr + 2, kTwoSpaces, 2);
+            TwoSpaces(data + cr + 2);
             saved += 3;
             at = cr + 4;
         } else {
@@ -289,17 +317,25 @@ constexpr JoinTable MakeJoinTable() {
 
 constexpr JoinTable kJoin = MakeJoinTable();
 
-// The pass of the CR at data[cr]; it sees data[cr + 2, cr + 5) when a dash may
-// stand there. The CR is written too: JoinSpacedChunk has written over it.
-MORVANEX_INLINE void JoinAt(unsigned char* data, std::size_t cr) {
-    const unsigned char next = data[cr + 2];
-    if (next == dash_value::Utf8Lead && IsDialogueDash(data + cr + 2)) [[unlikely]] {
-        data[cr] = Cr;
-        data[cr + 1] = Lf;
-        return;
+// The pass of the CR at data[cr]. Bytes: it sees data[cr + 2, cr + 5) when a
+// dash's first byte stands at cr + 2, and the CR is written too, as
+// JoinSpacedChunk has written over it. Wide units: a dash is one unit, z.
+template <class Unit> MORVANEX_INLINE void JoinAt(Unit* data, std::size_t cr) {
+    const Unit next = data[cr + 2];
+    if constexpr (sizeof(Unit) == 1) {
+        if (next == dash_value::Utf8Lead && IsDialogueDash(data + cr + 2)) [[unlikely]] {
+            data[cr] = Cr;
+            data[cr + 1] = Lf;
+            return;
+        }
+        data[cr] = kJoin.first[next];
+        data[cr + 1] = kJoin.second[next];
+    } else {
+        const bool keeps = next == Hyphen || next == Space || next == Tab ||
+                           next == dash_value::EmDash || next == dash_value::EnDash;
+        data[cr] = keeps ? Cr : Space;
+        data[cr + 1] = keeps ? Lf : Space;
     }
-    data[cr] = kJoin.first[next];
-    data[cr + 1] = kJoin.second[next];
 }
 
 // Keeps the line break of each CR of `starts` whose z opens a dash, after the
@@ -318,8 +354,9 @@ MORVANEX_INLINE void KeepDashBreaks(unsigned char* chunk, std::uint64_t starts) 
 
 // RemoveFormatting over a chunk whose CRs do not settle by pairs, one pass at a
 // time from its first CR that starts one; returns where the passes of its CRs end.
-MORVANEX_INLINE std::size_t WalkFormattingChunk(unsigned char* data, std::size_t base,
-                                                std::uint64_t crs, std::uint64_t& saved) {
+template <class Unit>
+MORVANEX_INLINE std::size_t WalkFormattingChunk(Unit* data, std::size_t base, std::uint64_t crs,
+                                                std::uint64_t& saved) {
     std::size_t at = base;
     while (crs != 0) {
         const std::size_t cr = base + static_cast<std::size_t>(std::countr_zero(crs));
@@ -398,7 +435,8 @@ MORVANEX_CHUNK_CODE void JoinSpacedChunk(unsigned char* chunk, std::uint64_t sta
     }
 }
 
-[[MORVANEX_FAST_TARGET]] BlockResult EmptyLinesChunks(unsigned char* data, std::size_t size) {
+template <class Unit>
+[[MORVANEX_FAST_TARGET]] BlockResult EmptyLinesChunks(Unit* data, std::size_t size) {
     std::size_t at = 0;
     // Passes are counted as the bytes they cover less what passes of several
     // bytes save: two for CR y z, three for CR y CR w. A local: stores through
@@ -412,14 +450,13 @@ MORVANEX_CHUNK_CODE void JoinSpacedChunk(unsigned char* chunk, std::uint64_t sta
     if (!StageStarts(data, size)) {
         return {};
     }
-    CheckedChunk checked = CheckChunk(data);
+    CheckedChunk<Unit> checked = CheckChunk(data);
     for (std::size_t base = 0; checked.pairsOnly && ChunkFits(base, size); base += kChunkSize) {
-        const CheckedChunk ahead = CheckChunk(data + base + kChunkSize);
+        const CheckedChunk<Unit> ahead = CheckChunk(data + base + kChunkSize);
         if (!ahead.pairsOnly) {
             break;
         }
-        const std::uint64_t crs =
-            FromNextPass(std::exchange(checked, ahead).crs.TopBits(), base, at);
+        const std::uint64_t crs = FromNextPass(std::exchange(checked, ahead).Crs(), base, at);
         if (UnsettledByPairs(crs) != 0) {
             at = std::max(WalkEmptyLinesChunk(data, base, crs, at, saved), base + kChunkSize);
             continue;
@@ -441,26 +478,32 @@ MORVANEX_CHUNK_CODE void JoinSpacedChunk(unsigned char* chunk, std::uint64_t sta
     return {at, at, static_cast<std::int64_t>(at - saved)};
 }
 
-[[MORVANEX_FAST_TARGET]] BlockResult FormattingChunks(unsigned char* data, std::size_t size) {
+template <class Unit>
+[[MORVANEX_FAST_TARGET]] BlockResult FormattingChunks(Unit* data, std::size_t size) {
     std::size_t at = 0;
     std::uint64_t saved = 0; // as in EmptyLinesChunks; CR y z saves two
     if (!StageStarts(data, size)) {
         return {};
     }
-    CheckedChunk checked = CheckChunk(data);
+    CheckedChunk<Unit> checked = CheckChunk(data);
     for (std::size_t base = 0; checked.pairsOnly && ChunkFits(base, size); base += kChunkSize) {
-        const CheckedChunk ahead = CheckChunk(data + base + kChunkSize);
+        const CheckedChunk<Unit> ahead = CheckChunk(data + base + kChunkSize);
         if (!ahead.pairsOnly) {
             break;
         }
-        const std::uint64_t crs =
-            FromNextPass(std::exchange(checked, ahead).crs.TopBits(), base, at);
+        const std::uint64_t crs = FromNextPass(std::exchange(checked, ahead).Crs(), base, at);
         if (UnsettledByPairs(crs) != 0) {
             at = std::max(WalkFormattingChunk(data, base, crs, saved), base + kChunkSize);
             continue;
         }
         const std::uint64_t starts = PassStartsByPairs(crs);
-        JoinSpacedChunk(data + base, starts);
+        if constexpr (sizeof(Unit) == 1) {
+            JoinSpacedChunk(data + base, starts);
+        } else {
+            for (std::uint64_t rest = starts; rest != 0; rest &= rest - 1) {
+                JoinAt(data, base + static_cast<std::size_t>(std::countr_zero(rest)));
+            }
+        }
         saved += 2 * static_cast<std::uint64_t>(std::popcount(starts));
         at = EndOfSpacedChunk(base, starts);
     }
@@ -480,29 +523,32 @@ MORVANEX_INLINE std::uint64_t HyphenPassStarts(std::uint64_t hyphens, std::uint6
     return starts;
 }
 
-// Writes the bytes of the chunk at data[base] that `removed` leaves to
-// data[out], one at a time: the rare chunk that cannot be spliced in registers.
-std::size_t KeepUnremovedBytes(unsigned char* data, std::size_t base, std::size_t out,
-                               std::uint64_t removed) {
+// Writes the bytes of the chunk at in[base] that `removed` leaves to out[0, n)
+// and returns n, one at a time: the rare chunk that cannot be spliced in
+// registers. `out` may be `in + k` for a k <= base (the output in place).
+template <class Unit>
+std::size_t KeepUnremovedBytes(const Unit* in, std::size_t base, Unit* out, std::uint64_t removed) {
+    std::size_t count = 0;
     for (std::size_t i = 0; i < kChunkSize; ++i) {
         if ((removed >> i & 1) == 0) {
-            data[out++] = data[base + i];
+            out[count++] = in[base + i];
         }
     }
-    return out;
+    return count;
 }
 
-// Writes the bytes of `chunk` (read at data[base]) that `removed` leaves to
-// data[out] and returns where the output then ends. Each run of removed bytes
-// is closed by splicing in the chunk read again that many bytes further on, and
-// the chunk goes out in one 64-byte store: past its kept bytes that store
-// writes bytes the next chunks overwrite, and as out <= base it never reaches
-// the next chunk. A splice that would read past the block (long runs, near its
-// end) makes the chunk go byte by byte instead.
-MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(unsigned char* data, std::size_t size,
-                                              std::size_t base, std::size_t out,
-                                              const ChunkBytes& chunk, std::uint64_t removed) {
-    ChunkBytes kept = chunk;
+// Writes the bytes of `chunk` (read at in[base]) that `removed` leaves to
+// out[0, n) and returns n. Each run of removed bytes is closed by splicing in
+// the chunk read again that many bytes further on, and the chunk goes out in
+// one 64-byte store: past its kept bytes that store writes bytes the next
+// chunks overwrite, and in place (`out` at or before in + base) it never
+// reaches the next chunk. A splice that would read past the block, in[0,
+// size) (long runs, near its end), makes the chunk go byte by byte instead.
+template <class Unit>
+MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(const Unit* in, std::size_t size, std::size_t base,
+                                              Unit* out, const ChunkOf<Unit>& chunk,
+                                              std::uint64_t removed) {
+    ChunkOf<Unit> kept = chunk;
     std::size_t shift = 0;
     for (std::uint64_t rest = removed; rest != 0;) {
         const auto start = static_cast<std::size_t>(std::countr_zero(rest));
@@ -514,12 +560,73 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(unsigned char* data, std::size_t s
             break; // the run ends the chunk: nothing follows to splice in
         }
         if (base + shift + kChunkSize > size) {
-            return KeepUnremovedBytes(data, base, out, removed);
+            return KeepUnremovedBytes(in, base, out, removed);
         }
-        kept = kept.Splice(ChunkBytes::Load(data + base + shift), from);
+        kept = kept.Splice(ChunkOf<Unit>::Load(in + base + shift), from);
     }
-    kept.Store(data + out);
-    return out + kChunkSize - shift;
+    kept.Store(out);
+    return kChunkSize - shift;
+}
+
+// What the hyphen stage reads past a chunk's units: for bytes the chunk one
+// byte on, for wide units the masks of the chunk's hyphens, CRs and LFs and the
+// unit after it, taken as soon as the chunk is loaded (a second chunk of them,
+// or the masks taken later, beside the next chunk, would not stay in registers).
+template <class Unit> struct AfterChunk {
+    UnitMasks masks;
+    std::uint64_t hyphens;
+};
+
+template <> struct AfterChunk<unsigned char> { ChunkBytes next; };
+
+template <class Unit>
+MORVANEX_CHUNK_CODE AfterChunk<Unit> LookAfter(const ChunkOf<Unit>& units, const Unit* chunk) {
+    if constexpr (sizeof(Unit) == 1) {
+        return {ChunkBytes::Load(chunk + 1)};
+    } else {
+        return {MasksOf(units, chunk), units.Match(Hyphen)};
+    }
+}
+
+// Whether the chunk's line breaks are CR LF pairs only.
+template <class Unit>
+MORVANEX_CHUNK_CODE bool PairsOnly(const ChunkOf<Unit>& units, const AfterChunk<Unit>& after) {
+    if constexpr (sizeof(Unit) == 1) {
+        return PairsOnly(units, after.next);
+    } else {
+        return after.masks.pairsOnly;
+    }
+}
+
+// The units followed by a CR.
+template <class Unit> MORVANEX_CHUNK_CODE std::uint64_t CrAfter(const AfterChunk<Unit>& after) {
+    if constexpr (sizeof(Unit) == 1) {
+        return after.next.Match(Cr);
+    } else {
+        return after.masks.crAfter;
+    }
+}
+
+// The chunk's hyphens.
+template <class Unit>
+MORVANEX_CHUNK_CODE std::uint64_t HyphensOf(const ChunkOf<Unit>& units,
+                                            const AfterChunk<Unit>& after) {
+    if constexpr (sizeof(Unit) == 1) {
+        return units.Match(Hyphen);
+    } else {
+        return after.hyphens;
+    }
+}
+
+// The hyphens followed by a CR.
+template <class Unit>
+MORVANEX_CHUNK_CODE std::uint64_t HyphensBeforeCr(const ChunkOf<Unit>& units,
+                                                  const AfterChunk<Unit>& after) {
+    if constexpr (sizeof(Unit) == 1) {
+        return units.MatchWith(Hyphen, after.next, Cr);
+    } else {
+        return after.hyphens & after.masks.crAfter;
+    }
 }
 
 // Only "- CR y" changes the text. Each chunk goes down to the output's end in
@@ -529,27 +636,28 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(unsigned char* data, std::size_t s
 // it and none in its last two bytes, takes its passes from the hyphen and CR
 // masks and has its "- CR y" spliced out in registers. Other chunks, rare in
 // text, are walked pass by pass.
-[[MORVANEX_FAST_TARGET]] BlockResult HyphensChunks(unsigned char* data, std::size_t size) {
-    unsigned char* kept = data;    // where the output ends
+template <class Unit>
+[[MORVANEX_FAST_TARGET]] BlockResult HyphensChunks(Unit* data, std::size_t size) {
+    Unit* kept = data;             // where the output ends
     std::int64_t hyphenPasses = 0; // passes that start on a hyphen
     std::uint64_t starts = 0;      // of the chunk before, the hyphens that start passes
     std::uint64_t removals = 0;    // and those of them followed by a CR
-    unsigned char* chunk = data;
+    Unit* chunk = data;
     if (StageStarts(data, size)) {
-        unsigned char* const last = data + (size - 2 * kChunkSize - 1);
+        Unit* const last = data + (size - 2 * kChunkSize - 1);
         // Each chunk is loaded, and checked, before the chunk before it is done:
         // no chunk's store reaches the chunk after it.
-        ChunkBytes bytes = ChunkBytes::Load(chunk);
-        ChunkBytes next = ChunkBytes::Load(chunk + 1);
-        const bool firstPairsOnly = PairsOnly(bytes, next);
+        ChunkOf<Unit> bytes = ChunkOf<Unit>::Load(chunk);
+        AfterChunk<Unit> after = LookAfter(bytes, chunk);
+        const bool firstPairsOnly = PairsOnly(bytes, after);
         for (; firstPairsOnly && chunk <= last; chunk += kChunkSize) {
-            const ChunkBytes bytesAhead = ChunkBytes::Load(chunk + kChunkSize);
-            const ChunkBytes nextAhead = ChunkBytes::Load(chunk + kChunkSize + 1);
-            if (!PairsOnly(bytesAhead, nextAhead)) {
+            const ChunkOf<Unit> bytesAhead = ChunkOf<Unit>::Load(chunk + kChunkSize);
+            const AfterChunk<Unit> afterAhead = LookAfter(bytesAhead, chunk + kChunkSize);
+            if (!PairsOnly(bytesAhead, afterAhead)) {
                 break;
             }
-            const std::uint64_t hyphens = bytes.Match(Hyphen);
-            const std::uint64_t removing = bytes.MatchWith(Hyphen, next, Cr);
+            const std::uint64_t hyphens = HyphensOf(bytes, after);
+            const std::uint64_t removing = HyphensBeforeCr(bytes, after);
             // (Bitwise, not short-circuit: one branch, rarely taken.)
             const std::uint64_t walked = (hyphens & ((hyphens << 1) | (removing << 2))) |
                                          (removing & (removing - 1)) | (starts >> 62);
@@ -558,23 +666,22 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(unsigned char* data, std::size_t s
                 // bytes; with none, `from` is 64 and nothing is spliced out.
                 const auto from = static_cast<std::size_t>(std::countr_zero(removing));
                 const auto count = static_cast<std::size_t>(std::popcount(removing * 7));
-                bytes.Splice(ChunkBytes::Load(chunk + count), from).Store(kept);
+                bytes.Splice(ChunkOf<Unit>::Load(chunk + count), from).Store(kept);
                 kept += kChunkSize - count;
                 starts = hyphens;
                 removals = removing;
             } else {
                 const std::uint64_t skipped = starts >> 63 | removals >> 62;
                 const std::uint64_t carried = removals >> 62 | removals >> 63;
-                const std::uint64_t crAfter = next.Match(Cr);
+                const std::uint64_t crAfter = CrAfter(after);
                 starts = HyphenPassStarts(hyphens & ~skipped, crAfter);
                 removals = starts & crAfter;
                 const auto base = static_cast<std::size_t>(chunk - data);
-                kept = data + KeepUnremoved(data, size, base, static_cast<std::size_t>(kept - data),
-                                            bytes, carried | removals * 7);
+                kept += KeepUnremoved(data, size, base, kept, bytes, carried | removals * 7);
             }
             hyphenPasses += std::popcount(starts);
             bytes = bytesAhead;
-            next = nextAhead;
+            after = afterAhead;
         }
     }
     // Each pass takes one byte up to `at`, a hyphen's one more, a "- CR y"
@@ -595,55 +702,227 @@ MORVANEX_CHUNK_CODE std::size_t KeepUnremoved(unsigned char* data, std::size_t s
     return {at, static_cast<std::size_t>(kept - data), passes};
 }
 
+// ---- One-byte line breaks: passes from the break bytes or the hyphens ----
+//
+// With the line break one byte B, a pass that starts on B (or, in
+// RemoveHyphens, on "-") takes the byte after it whatever it is: in a run of
+// such bytes, the first starts a pass, the second is that pass's second byte,
+// the third starts a pass again, and so on (SecondsOfRuns). Which passes change
+// the text then follows from the masks: RemoveEmptyLines widens each B that is
+// a second into SP SP, RemoveFormatting each B that starts a pass before a byte
+// that does not keep the break; RemoveHyphens removes each "-" that starts a
+// pass before a B, with that B.
+
+// Of the marked bytes `marks` of a chunk, those that are the second byte of
+// the pass of the marked byte right before them. `carried` is 1 when the byte
+// before the chunk starts such a pass, which then takes the chunk's first byte.
+MORVANEX_INLINE std::uint64_t SecondsOfRuns(std::uint64_t marks, std::uint64_t carried) {
+    const std::uint64_t afterMark = marks & ((marks << 1) | carried);
+    if ((afterMark & (afterMark << 1)) == 0) {
+        return afterMark; // no run of three: every mark after a mark is a second
+    }
+    constexpr std::size_t kNoStart = kChunkSize + 1;
+    std::uint64_t seconds = 0;
+    // One past the last mark that starts a pass, while the byte there may be its second.
+    std::size_t startsBefore = carried != 0 ? 0 : kNoStart;
+    for (std::uint64_t rest = marks; rest != 0; rest &= rest - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(rest));
+        if (startsBefore == at) {
+            seconds |= std::uint64_t{1} << at;
+            startsBefore = kNoStart; // the next mark starts a pass
+        } else {
+            startsBefore = at + 1;
+        }
+    }
+    return seconds;
+}
+
+// Of the 64 bytes of `bytes`, those that are "-", a space or a tab.
+MORVANEX_CHUNK_CODE std::uint64_t KeepsBreakMask(const ChunkBytes& bytes) {
+    return ChunkBytes{KeepsBreak(bytes.low), KeepsBreak(bytes.high)}.TopBits();
+}
+
+// Of the breaks `leads` of the chunk at `chunk`, each before a dash's first
+// byte, those before a whole dash, which keep the break. The dash of a break
+// at the chunk's last byte ends two bytes into the next chunk, which the stage
+// has checked and may read.
+MORVANEX_INLINE std::uint64_t DashesAfter(const unsigned char* chunk, std::uint64_t leads) {
+    std::uint64_t dashes = 0;
+    for (; leads != 0; leads &= leads - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(leads));
+        if (IsDialogueDash(chunk + at + 1)) {
+            dashes |= std::uint64_t{1} << at;
+        }
+    }
+    return dashes;
+}
+
+// Writes the chunk at `in` to `out` with every byte of `widened` written as two
+// spaces; returns the bytes it wrote. Each widened byte is closed by the chunk
+// read again from the byte after it, stored one byte further on. The first two
+// are written without a branch, as if there were two (a missing one stands at
+// 64, past the chunk, where the chunk's own output has ended): most chunks of
+// text have one or two line breaks, and a branch on how many measured slower.
+// Up to 2 * kChunkSize + 3 bytes past the output are written over, which the
+// next chunks overwrite in turn.
+MORVANEX_CHUNK_CODE std::size_t WriteWidened(const unsigned char* in, unsigned char* out,
+                                             std::uint64_t widened) {
+    ChunkBytes::Load(in).Store(out);
+    const auto first = static_cast<std::size_t>(std::countr_zero(widened));
+    std::memcpy(out + first, kTwoSpaces, 2);
+    ChunkBytes::Load(in + first + 1).Store(out + first + 2);
+    std::uint64_t rest = widened & (widened - 1);
+    const auto second = static_cast<std::size_t>(std::countr_zero(rest));
+    std::memcpy(out + second + 1, kTwoSpaces, 2);
+    ChunkBytes::Load(in + second + 1).Store(out + second + 3);
+    std::size_t shift = 2;
+    for (rest &= rest - 1; rest != 0; rest &= rest - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(rest));
+        std::memcpy(out + at + shift, kTwoSpaces, 2);
+        ++shift;
+        ChunkBytes::Load(in + at + 1).Store(out + at + 1 + shift);
+    }
+    return kChunkSize + static_cast<std::size_t>(std::popcount(widened));
+}
+
+template <ConversionMode Mode>
+[[MORVANEX_FAST_TARGET]] SingleBreakResult
+SingleBreakStage(const unsigned char* data, std::size_t size, unsigned char lineBreak,
+                 unsigned char* out) {
+    const unsigned char otherBreak = lineBreak == Lf ? Cr : Lf;
+    if (!ChunkFits(0, size) || !ChunkBytes::Load(data).Lacks(otherBreak)) {
+        return {};
+    }
+    unsigned char* const outStart = out;
+    std::uint64_t carried = 0; // the chunk's last byte starts a pass that takes the next byte
+    std::uint64_t carriedRemoval = 0; // RemoveHyphens: that pass is "- B"
+    std::size_t base = 0;
+    ChunkBytes bytes = ChunkBytes::Load(data);
+    for (; ChunkFits(base, size); base += kChunkSize) {
+        const ChunkBytes ahead = ChunkBytes::Load(data + base + kChunkSize);
+        if (!ahead.Lacks(otherBreak)) {
+            break;
+        }
+        const unsigned char* const chunk = data + base;
+        if constexpr (Mode == ConversionMode::RemoveHyphens) {
+            const ChunkBytes next = ChunkBytes::Load(chunk + 1);
+            const std::uint64_t hyphens = bytes.Match(Hyphen);
+            const std::uint64_t starts = hyphens & ~SecondsOfRuns(hyphens, carried);
+            const std::uint64_t removing = starts & bytes.MatchWith(Hyphen, next, lineBreak);
+            const std::uint64_t removed = removing | removing << 1 | carriedRemoval;
+            carried = starts >> 63;
+            carriedRemoval = removing >> 63;
+            if (removed == 0) {
+                bytes.Store(out);
+                out += kChunkSize;
+            } else {
+                out += KeepUnremoved(data, size, base, out, bytes, removed);
+            }
+        } else {
+            const std::uint64_t breaks = bytes.Match(lineBreak);
+            const std::uint64_t seconds = SecondsOfRuns(breaks, carried);
+            const std::uint64_t starts = breaks & ~seconds;
+            carried = starts >> 63;
+            std::uint64_t widened = seconds;
+            if constexpr (Mode == ConversionMode::RemoveFormatting) {
+                const ChunkBytes next = ChunkBytes::Load(chunk + 1);
+                widened = starts & ~KeepsBreakMask(next);
+                // A chunk with no dash's first byte, as every chunk of most
+                // text, costs one test more.
+                if (!next.Lacks(dash_value::Utf8Lead)) [[unlikely]] {
+                    widened &= ~DashesAfter(chunk, widened & next.Match(dash_value::Utf8Lead));
+                }
+            }
+            // RemoveEmptyLines widens a byte now and then, behind a branch;
+            // RemoveFormatting on most lines, without one (WriteWidened).
+            if (Mode == ConversionMode::RemoveEmptyLines && widened == 0) {
+                bytes.Store(out);
+                out += kChunkSize;
+            } else {
+                out += WriteWidened(chunk, out, widened);
+            }
+        }
+        bytes = ahead;
+    }
+    if (base == 0) {
+        return {};
+    }
+    // The pass of the last chunk's last byte takes the byte after it.
+    if (carried != 0) {
+        const unsigned char second = data[base];
+        if (Mode == ConversionMode::RemoveEmptyLines && second == lineBreak) {
+            std::memcpy(out, kTwoSpaces, 2);
+            out += 2;
+        } else if (carriedRemoval == 0) {
+            *out++ = second;
+        }
+        ++base;
+    }
+    return {base, static_cast<std::size_t>(out - outStart)};
+}
+
 } // namespace
 
-bool ProcessorHasFastTarget() {
-    static const bool runs = [] {
-        __builtin_cpu_init();
-        unsigned eax = 0;
-        unsigned ebx = 0;
-        unsigned ecx = 0;
-        unsigned edx = 0;
-        const bool lzcnt =
-            __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_LZCNT) != 0;
-        return lzcnt && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-    }();
-    return runs;
+template <class Unit> BlockResult RemoveEmptyLinesChunks(Unit* data, std::size_t size) {
+    return FastTargetRuns() ? EmptyLinesChunks(data, size) : BlockResult{};
 }
 
-namespace {
-
-bool StageRuns() {
-    return chosenBuild == FastStageBuild::Best && ProcessorHasFastTarget();
+template <class Unit> BlockResult RemoveFormattingChunks(Unit* data, std::size_t size) {
+    return FastTargetRuns() ? FormattingChunks(data, size) : BlockResult{};
 }
 
-} // namespace
-
-BlockResult RemoveEmptyLinesChunks(unsigned char* data, std::size_t size) {
-    return StageRuns() ? EmptyLinesChunks(data, size) : BlockResult{};
+template <class Unit> BlockResult RemoveHyphensChunks(Unit* data, std::size_t size) {
+    return FastTargetRuns() ? HyphensChunks(data, size) : BlockResult{};
 }
 
-BlockResult RemoveFormattingChunks(unsigned char* data, std::size_t size) {
-    return StageRuns() ? FormattingChunks(data, size) : BlockResult{};
-}
-
-BlockResult RemoveHyphensChunks(unsigned char* data, std::size_t size) {
-    return StageRuns() ? HyphensChunks(data, size) : BlockResult{};
+SingleBreakResult SingleBreakChunks(ConversionMode mode, const unsigned char* data,
+                                    std::size_t size, unsigned char lineBreak, unsigned char* out) {
+    // The break is one byte, and the output lies apart from the input: it grows.
+    assert(lineBreak == byte_value::Lf || lineBreak == byte_value::Cr);
+    assert(reinterpret_cast<std::uintptr_t>(out) + size + size / 2 <=
+               reinterpret_cast<std::uintptr_t>(data) ||
+           reinterpret_cast<std::uintptr_t>(out) >= reinterpret_cast<std::uintptr_t>(data) + size);
+    if (!FastTargetRuns()) {
+        return {};
+    }
+    switch (mode) {
+    case ConversionMode::RemoveEmptyLines:
+        return SingleBreakStage<ConversionMode::RemoveEmptyLines>(data, size, lineBreak, out);
+    case ConversionMode::RemoveFormatting:
+        return SingleBreakStage<ConversionMode::RemoveFormatting>(data, size, lineBreak, out);
+    case ConversionMode::RemoveHyphens:
+        return SingleBreakStage<ConversionMode::RemoveHyphens>(data, size, lineBreak, out);
+    }
+    return {};
 }
 
 #else
 
-BlockResult RemoveEmptyLinesChunks(unsigned char*, std::size_t) {
+template <class Unit> BlockResult RemoveEmptyLinesChunks(Unit*, std::size_t) {
     return {};
 }
 
-BlockResult RemoveFormattingChunks(unsigned char*, std::size_t) {
+template <class Unit> BlockResult RemoveFormattingChunks(Unit*, std::size_t) {
     return {};
 }
 
-BlockResult RemoveHyphensChunks(unsigned char*, std::size_t) {
+template <class Unit> BlockResult RemoveHyphensChunks(Unit*, std::size_t) {
+    return {};
+}
+
+SingleBreakResult SingleBreakChunks(ConversionMode, const unsigned char*, std::size_t,
+                                    unsigned char, unsigned char*) {
     return {};
 }
 
 #endif
+
+template BlockResult RemoveEmptyLinesChunks(unsigned char*, std::size_t);
+template BlockResult RemoveEmptyLinesChunks(char16_t*, std::size_t);
+template BlockResult RemoveEmptyLinesChunks(char32_t*, std::size_t);
+template BlockResult RemoveFormattingChunks(unsigned char*, std::size_t);
+template BlockResult RemoveFormattingChunks(char16_t*, std::size_t);
+template BlockResult RemoveFormattingChunks(char32_t*, std::size_t);
+template BlockResult RemoveHyphensChunks(unsigned char*, std::size_t);
+template BlockResult RemoveHyphensChunks(char16_t*, std::size_t);
+template BlockResult RemoveHyphensChunks(char32_t*, std::size_t);

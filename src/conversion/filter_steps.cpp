@@ -7,7 +7,6 @@
 #include "conversion/unit_search.h"
 
 #include <cstring>
-#include <type_traits>
 
 namespace {
 
@@ -19,7 +18,7 @@ constexpr unsigned char kHyphen = byte_value::Hyphen;
 
 // Both line-break modes write exactly as many units as they read (save the one
 // slack space), so they rewrite the block where it stands. Each block of bytes
-// goes first through the fast stage (fast_stage.h; wider units have none) and
+// goes first through the fast stage (fast_stage.h, for every width of unit) and
 // then through the general loop below, which goes on from where the stage
 // stopped (`result`) and finishes the block: it knows where the block ends and
 // whether the input ends there.
@@ -164,17 +163,15 @@ BlockResult RemoveHyphensLoop(Unit* data, std::size_t size, bool inputEnds, Bloc
     return result;
 }
 
-// The fast stage's part of a block: the chunks at its front, for bytes.
+// The fast stage's part of a block: the chunks at its front.
 template <class Unit> BlockResult FastStage(ConversionMode mode, Unit* data, std::size_t size) {
-    if constexpr (std::is_same_v<Unit, unsigned char>) {
-        switch (mode) {
-        case ConversionMode::RemoveEmptyLines:
-            return RemoveEmptyLinesChunks(data, size);
-        case ConversionMode::RemoveFormatting:
-            return RemoveFormattingChunks(data, size);
-        case ConversionMode::RemoveHyphens:
-            return RemoveHyphensChunks(data, size);
-        }
+    switch (mode) {
+    case ConversionMode::RemoveEmptyLines:
+        return RemoveEmptyLinesChunks(data, size);
+    case ConversionMode::RemoveFormatting:
+        return RemoveFormattingChunks(data, size);
+    case ConversionMode::RemoveHyphens:
+        return RemoveHyphensChunks(data, size);
     }
     return {};
 }

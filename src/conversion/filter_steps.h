@@ -58,40 +58,17 @@
 #pragma once
 
 #include "conversion/conversion.h"
+#include "conversion/pass_values.h"
 
 #include <cstddef>
-#include <cstdint>
-
-// The most units one pass needs to see before it knows what to write: a CR LF
-// and the three bytes of a dash (CR y CR w takes four).
-inline constexpr std::size_t kLongestPass = 5;
-
-// Room a block must have past its last unit: the one pass that writes more than
-// it takes (CR y CR at the end of the input) puts its last space there.
-inline constexpr std::size_t kBlockSlack = 1;
-
-// The byte values the modes test, and the LF they write of their own.
-namespace byte_value {
-inline constexpr unsigned char Cr = 13;
-inline constexpr unsigned char Lf = 10;
-inline constexpr unsigned char Tab = 9;
-inline constexpr unsigned char Space = 32;
-inline constexpr unsigned char Hyphen = 45;
-} // namespace byte_value
-
-struct BlockResult {
-    std::size_t consumed = 0; // input units whose passes completed
-    std::size_t produced = 0; // output units, now at data[0, produced)
-    std::int64_t passes = 0;  // passes completed
-};
 
 // Runs the passes of `mode` over CR LF text data[0, size) and leaves their
 // output in place at the front of `data` (no pass writes more than it takes,
 // but see kBlockSlack). `inputEnds` tells that no unit follows data[size - 1];
 // without it, a pass that would need units past the block is left for the next
 // block: data[consumed, size) holds its units, untouched, fewer than
-// kLongestPass. Counts are in units. Unit is unsigned char (whose blocks go
-// through the fast stage first, fast_stage.h), char16_t or char32_t.
+// kLongestPass. Counts are in units. Unit is unsigned char, char16_t or
+// char32_t; every block goes through the fast stage first (fast_stage.h).
 template <class Unit>
 BlockResult FilterBlock(ConversionMode mode, Unit* data, std::size_t size, bool inputEnds);
 

@@ -2,6 +2,8 @@
 #include "conversion/line_breaks.h"
 
 #include "conversion/chunk_lanes.h"
+#include "conversion/pass_values.h"
+#include "conversion/processor_dispatch.h"
 #include "conversion/unit_search.h"
 
 #include <bit>
@@ -10,9 +12,9 @@
 
 namespace {
 
-// CR and LF in either width of unit.
-template <class Unit> constexpr Unit kCr = '\r';
-template <class Unit> constexpr Unit kLf = '\n';
+// CR and LF in every width of unit.
+template <class Unit> constexpr Unit kCr = unit_value::Cr<Unit>;
+template <class Unit> constexpr Unit kLf = unit_value::Lf<Unit>;
 
 template <class Unit>
 FirstLineBreak FirstLineBreakOf(const Unit* units, std::size_t size, bool inputEnds) {
@@ -42,7 +44,7 @@ FirstLineBreak FirstLineBreakOf(const Unit* units, std::size_t size, bool inputE
     return found;
 }
 
-// The twin and the way back go a chunk of kUnitSpan units at a time. A chunk
+// The twin and the way back go a chunk of kChunkSize units at a time. A chunk
 // with at most two line breaks, all of one kind (so: most chunks of an LF or a
 // CR file), is rewritten by whole-chunk copies, each shifted one unit further
 // at a line break, without a branch on where the breaks stand: two copies, a
@@ -73,17 +75,13 @@ inline bool AtMostTwo(std::uint64_t bits) {
     return (rest & (rest - 1)) == 0;
 }
 
-inline std::uint64_t BitsFrom(std::uint64_t bits, std::size_t from) {
-    return from >= kUnitSpan ? 0 : bits & (~std::uint64_t{0} << from);
-}
-
 // Writes the chunk with `added` put in at `after` units past each of its (at
 // most two) line breaks `breaks`: before an LF (after 0: CR) or after a CR
 // (after 1: LF). Returns how many units it wrote.
 template <class Lanes, class Unit>
 [[gnu::always_inline]] inline std::size_t InsertAtBreaks(const Unit* chunk, std::uint64_t breaks,
                                                          std::size_t after, Unit added, Unit* to) {
-    const FirstTwo at = FirstTwoOf(breaks, kUnitSpan);
+    const FirstTwo at = FirstTwoOf(breaks, kChunkSize);
     const std::size_t first = at.first + after;
     const std::size_t second = at.second + after;
     Lanes::Copy(to, chunk);
@@ -93,7 +91,7 @@ template <class Lanes, class Unit>
         to[second + 1] = added;
         Lanes::Copy(to + second + 2, chunk + second);
     }
-    return kUnitSpan + at.count;
+    return kChunkSize + at.count;
 }
 
 // Writes the chunk without its (at most two) units `drops`. Returns how many
@@ -102,14 +100,14 @@ template <class Lanes, class Unit>
 [[gnu::always_inline]] inline std::size_t DropAt(const Unit* chunk, std::uint64_t drops, Unit* to) {
     // A missing second drop is put one further, so that its copy starts past
     // the units the chunk writes.
-    const FirstTwo at = FirstTwoOf(drops, kUnitSpan);
-    const std::size_t second = drops == 0 ? kUnitSpan + 1 : at.second;
+    const FirstTwo at = FirstTwoOf(drops, kChunkSize);
+    const std::size_t second = drops == 0 ? kChunkSize + 1 : at.second;
     Lanes::Copy(to, chunk);
     Lanes::Copy(to + at.first, chunk + at.first + 1);
     if (at.count == 2) {
         Lanes::Copy(to + second - 1, chunk + second + 1);
     }
-    return kUnitSpan - at.count;
+    return kChunkSize - at.count;
 }
 
 // Where the twin stands: the next unit not in it yet, and its length. Kept in
@@ -139,8 +137,8 @@ template <class Unit>
 TwinPlace TwinBreaks(const Unit* units, std::size_t size, Unit* twin, TwinPlace place,
                      std::size_t base, std::uint64_t breaks, std::size_t end) {
     auto [from, put] = place;
-    for (breaks = BitsFrom(breaks, from - base); breaks != 0;
-         breaks = BitsFrom(breaks, from - base)) {
+    for (breaks = MaskFrom(breaks, from - base); breaks != 0;
+         breaks = MaskFrom(breaks, from - base)) {
         const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(breaks));
         CopySpan(twin + put, units + from, at - from);
         put += at - from;
@@ -160,7 +158,7 @@ template <class Lanes, class Unit>
 [[gnu::always_inline]] inline std::size_t TwinOf(const Unit* units, std::size_t size, Unit* twin) {
     TwinPlace place{0, 0};
     std::size_t base = 0;
-    for (; base + kUnitSpan <= size; base += kUnitSpan) {
+    for (; base + kChunkSize <= size; base += kChunkSize) {
         const Unit* chunk = units + base;
         const std::uint64_t crs = Lanes::Mask(chunk, kCr<Unit>);
         const std::uint64_t lfs = Lanes::Mask(chunk, kLf<Unit>);
@@ -169,17 +167,17 @@ template <class Lanes, class Unit>
             // the units after the chunk.
             if (crs == 0 && AtMostTwo(lfs)) {
                 place.put += InsertAtBreaks<Lanes>(chunk, lfs, 0, kCr<Unit>, twin + place.put);
-                place.from += kUnitSpan;
+                place.from += kChunkSize;
                 continue;
             }
             if (lfs == 0 && AtMostTwo(crs) &&
-                (crs >> 63 == 0 || BreakLength(units, size, base + kUnitSpan - 1) == 1)) {
+                (crs >> 63 == 0 || BreakLength(units, size, base + kChunkSize - 1) == 1)) {
                 place.put += InsertAtBreaks<Lanes>(chunk, crs, 1, kLf<Unit>, twin + place.put);
-                place.from += kUnitSpan;
+                place.from += kChunkSize;
                 continue;
             }
         }
-        place = TwinBreaks(units, size, twin, place, base, crs | lfs, base + kUnitSpan);
+        place = TwinBreaks(units, size, twin, place, base, crs | lfs, base + kChunkSize);
     }
     const std::uint64_t tail = UnitMask(units + base, size - base, kCr<Unit>, kLf<Unit>);
     return TwinBreaks(units, size, twin, place, base, tail, size).put;
@@ -193,7 +191,7 @@ template <class Lanes, class Unit>
                                                            std::size_t size, bool lfEndsPair) {
     bool crBefore = lfEndsPair && from < size && units[from] == kLf<Unit>;
     std::size_t base = from;
-    for (; base + kUnitSpan <= size; base += kUnitSpan) {
+    for (; base + kChunkSize <= size; base += kChunkSize) {
         const std::uint64_t crs = Lanes::Mask(units + base, kCr<Unit>);
         const std::uint64_t lfs = Lanes::Mask(units + base, kLf<Unit>);
         if (lfs != (crs << 1 | std::uint64_t{crBefore})) {
@@ -220,7 +218,7 @@ template <class Lanes, class Unit>
     const Unit dropped = style == LineBreakStyle::Lf ? kCr<Unit> : kLf<Unit>;
     std::size_t put = 0;
     std::size_t base = 0;
-    for (; base + kUnitSpan <= size; base += kUnitSpan) {
+    for (; base + kChunkSize <= size; base += kChunkSize) {
         const Unit* chunk = twin + base;
         const std::uint64_t drops = Lanes::Mask(chunk, dropped);
         if (AtMostTwo(drops)) {
@@ -234,8 +232,8 @@ template <class Lanes, class Unit>
             put += at - from;
             from = at + 1;
         }
-        CopySpan(out + put, twin + from, base + kUnitSpan - from);
-        put += base + kUnitSpan - from;
+        CopySpan(out + put, twin + from, base + kChunkSize - from);
+        put += base + kChunkSize - from;
     }
     for (std::size_t from = base;;) {
         const std::size_t at = FindUnit(twin, from, size, dropped);
@@ -247,8 +245,6 @@ template <class Lanes, class Unit>
         from = at + 1;
     }
 }
-
-TranslationBuild chosenBuild = TranslationBuild::Best;
 
 #if MORVANEX_AVX2_LANES
 // Entry points built for AVX2 (the fast stage's target), one per width of unit:
@@ -269,15 +265,11 @@ template <class Unit>
 }
 
 bool RunsAvx2() {
-    return chosenBuild == TranslationBuild::Best && ProcessorHasFastTarget();
+    return FastTargetRuns();
 }
 #endif
 
 } // namespace
-
-void UseTranslationBuild(TranslationBuild build) noexcept {
-    chosenBuild = build;
-}
 
 template <class Unit>
 FirstLineBreak FindFirstLineBreak(const Unit* units, std::size_t size, bool inputEnds) {

@@ -87,8 +87,5 @@ template <class Unit> std::size_t ToCrLfTwin(const Unit* units, std::size_t size
 template <class Unit>
 std::size_t FromCrLfTwin(const Unit* twin, std::size_t size, Unit* out, LineBreakStyle style);
 
-// Which build of the translations and the check runs: the best the processor
-// can run (AVX2 where it has it), or the plain one whatever the processor, so
-// that tests check both.
-enum class TranslationBuild { Best, Plain };
-void UseTranslationBuild(TranslationBuild build) noexcept;
+// The translations and the check run in AVX2 where the processor has it and
+// the best build is chosen (processor_dispatch.h), else in their plain build.

@@ -1,12 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/translated_run.h"
 
+#include "conversion/fast_stage.h"
 #include "conversion/filter_steps.h"
 #include "conversion/unit_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
+
+namespace {
+
+// Where a file of bytes reads into fresh_: behind room for the units awaiting
+// and, for the fast stage, the units of an unfinished pass in front of those.
+constexpr std::size_t kFreshFront = kMostUnitsAwaiting + kLongestPass;
+
+} // namespace
 
 void ReserveOutputRoom(ByteOutput& output, std::int64_t inputSize,
                        std::optional<LineBreakStyle> style) {
@@ -45,8 +55,13 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
     // processor as if they might read what the last stores wrote (addresses
     // alike in their last twelve bits), which stalls them.
     constexpr std::size_t kOffPage = kPageSize / 2 / sizeof(Unit);
-    workBuffer_ = MakePageAligned<Unit>(kOffPage + workUnits + kSpanSlack);
-    work_ = workBuffer_.get() + kOffPage;
+    // In place, the output waiting for a whole write unit stands right before
+    // the work: room for a unit's worth and a page.
+    constexpr std::size_t kQueueRoom = (kWriteUnit + kPageSize) / sizeof(Unit);
+    workBuffer_ = MakePageAligned<Unit>(kQueueRoom + kOffPage + workUnits + kSpanSlack);
+    work_ = workBuffer_.get() + kQueueRoom + kOffPage;
+    inPlace_ = kWide && order_ == ByteOrder::LittleEndian &&
+               std::endian::native == std::endian::little && !OnTwin();
     // The output waiting for a whole write unit (also what the block loop hands
     // over, or the mark), then what a round produces, then the file's last bytes.
     out_ = MakePageAligned<unsigned char>(kWriteUnit + sizeof(Unit) + workUnits * sizeof(Unit) +
@@ -55,8 +70,24 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
 
 template <class Unit>
 void TranslatedRun<Unit>::Emit(const unsigned char* bytes, std::size_t count) {
-    std::memcpy(out_.get() + pending_, bytes, count);
+    if (inPlace_) {
+        unsigned char* const queue = QueueStart();
+        std::memmove(queue - count, queue, pending_);
+        std::memcpy(queue - count + pending_, bytes, count);
+    } else {
+        std::memcpy(out_.get() + pending_, bytes, count);
+    }
     pending_ += count;
+}
+
+template <class Unit> unsigned char* TranslatedRun<Unit>::QueueStart() {
+    return reinterpret_cast<unsigned char*>(work_) - pending_;
+}
+
+// The run goes on a twin from here: the output waiting moves to out_.
+template <class Unit> void TranslatedRun<Unit>::LeaveInPlace() {
+    std::memcpy(out_.get(), QueueStart(), pending_);
+    inPlace_ = false;
 }
 
 template <class Unit>
@@ -64,7 +95,20 @@ void TranslatedRun<Unit>::Finish(const unsigned char* bytes, std::size_t count, 
     try {
         Take(bytes, count, inputEnds);
         while (!inputEnds) {
-            if constexpr (kWide) {
+            if (inPlace_) {
+                // The read lands behind the units held back and those awaiting,
+                // a cut unit's first bytes right in front of it.
+                Unit* const raw = work_ + held_;
+                std::copy_n(awaiting_.data(), awaitingCount_, raw);
+                auto* const into = reinterpret_cast<unsigned char*>(raw + awaitingCount_);
+                const std::size_t cut = cutCount_;
+                std::memcpy(into, cut_.data(), cut);
+                cutCount_ = 0;
+                const std::size_t got = input_.Fill(into + cut, blockSize_);
+                bytesRead_ += static_cast<std::int64_t>(got);
+                inputEnds = input_.AtEnd();
+                TakeInPlace(cut + got, inputEnds);
+            } else if constexpr (kWide) {
                 // A unit cut by the last read gets its first bytes back in front.
                 const std::size_t cut = cutCount_;
                 std::memcpy(readArea_ - cut, cut_.data(), cut);
@@ -74,7 +118,7 @@ void TranslatedRun<Unit>::Finish(const unsigned char* bytes, std::size_t count, 
                 inputEnds = input_.AtEnd();
                 Take(readArea_ - cut, cut + got, inputEnds);
             } else {
-                unsigned char* const into = fresh_.get() + kMostUnitsAwaiting;
+                unsigned char* const into = fresh_.get() + kFreshFront;
                 const std::size_t got = input_.Fill(into, blockSize_);
                 bytesRead_ += static_cast<std::int64_t>(got);
                 inputEnds = input_.AtEnd();
@@ -85,7 +129,7 @@ void TranslatedRun<Unit>::Finish(const unsigned char* bytes, std::size_t count, 
         // As in ApplyFilter: what waits goes out first, unless writing failed.
         if (!writeFailed_ && pending_ > 0) {
             try {
-                output_.Write(out_.get(), pending_);
+                output_.Write(inPlace_ ? QueueStart() : out_.get(), pending_);
             } catch (...) {
             }
         }
@@ -112,13 +156,26 @@ void TranslatedRun<Unit>::Take(const unsigned char* bytes, std::size_t count, bo
     } else {
         const Unit* raw = bytes;
         if (awaiting > 0) {
-            Unit* const front = fresh_.get() + kMostUnitsAwaiting - awaiting;
-            assert(bytes == fresh_.get() + kMostUnitsAwaiting);
+            Unit* const front = fresh_.get() + kFreshFront - awaiting;
+            assert(bytes == fresh_.get() + kFreshFront);
             std::copy_n(awaiting_.data(), awaiting, front);
             raw = front;
         }
         Round(raw, awaiting + count, inputEnds);
     }
+}
+
+// A read of a little-endian wide file in place: its bytes, `count` of them, a
+// cut unit's first ones included, stand as units behind those awaiting, at
+// work_[held_ + awaitingCount_].
+template <class Unit> void TranslatedRun<Unit>::TakeInPlace(std::size_t count, bool inputEnds) {
+    const std::size_t units = count / sizeof(Unit);
+    Unit* const raw = work_ + held_;
+    cutCount_ = count % sizeof(Unit);
+    cutIsLast_ = inputEnds;
+    std::memcpy(cut_.data(), reinterpret_cast<unsigned char*>(raw + awaitingCount_ + units),
+                cutCount_);
+    Round(raw, awaitingCount_ + units, inputEnds);
 }
 
 template <class Unit>
@@ -130,7 +187,11 @@ void TranslatedRun<Unit>::Round(const Unit* raw, std::size_t count, bool inputEn
 
     std::size_t size = held_;
     if (OnTwin()) {
-        size += ToCrLfTwin(raw, ready, work_ + held_);
+        std::size_t taken = 0; // of raw, by the fast stage
+        if constexpr (!kWide) {
+            taken = SingleBreakFront(raw, ready);
+        }
+        size = held_ + ToCrLfTwin(raw + taken, ready - taken, work_ + held_);
     } else {
         size += ready; // the units stand behind those held back
         if (!style_) {
@@ -138,6 +199,9 @@ void TranslatedRun<Unit>::Round(const Unit* raw, std::size_t count, bool inputEn
             // awaiting the next included (CR CR CR starts with a CR alone).
             style_ = FindFirstLineBreak(work_, held_ + count, inputEnds).style;
             if (OnTwin()) {
+                if (inPlace_) {
+                    LeaveInPlace();
+                }
                 size = TwinOfAll(size);
             }
         }
@@ -151,6 +215,10 @@ void TranslatedRun<Unit>::Round(const Unit* raw, std::size_t count, bool inputEn
         Put(work_, done.produced, true);
         held_ = size - done.consumed;
         std::memmove(work_, work_ + done.consumed, held_ * sizeof(Unit));
+    } else if (inPlace_) {
+        OwnTextRoundInPlace(size, inputEnds);
+        progress_.BytesRead(bytesRead_);
+        return;
     } else {
         OwnTextRound(size, inputEnds);
     }
@@ -161,10 +229,56 @@ void TranslatedRun<Unit>::Round(const Unit* raw, std::size_t count, bool inputEn
     }
 
     const std::size_t written = inputEnds ? pending_ : pending_ - pending_ % kWriteUnit;
-    Write(written);
+    Write(out_.get(), written);
     std::memmove(out_.get(), out_.get() + written, pending_ - written);
     pending_ -= written;
     progress_.BytesRead(bytesRead_);
+}
+
+// A file of bytes with a one-byte line break: the fast stage takes what it can
+// of the units held back and raw[0, ready), and writes its output behind the
+// output waiting. Returns how many of raw's units it took; when it took any,
+// no units are held back any more, and the rest of raw goes on its twin.
+template <class Unit>
+std::size_t TranslatedRun<Unit>::SingleBreakFront(const Unit* raw, std::size_t ready) {
+    if constexpr (kWide) {
+        return 0;
+    } else {
+        using namespace byte_value;
+        const unsigned char lineBreak = *style_ == LineBreakStyle::Lf ? Lf : Cr;
+        const unsigned char otherBreak = lineBreak == Lf ? Cr : Lf;
+        // The units held back are a twin's, "-" or CR LF: in the file's own text,
+        // "-" or its line break.
+        std::array<unsigned char, kLongestPass> own{};
+        std::size_t ownCount = 0;
+        for (std::size_t i = 0; i < held_; ++i) {
+            if (work_[i] != otherBreak) {
+                own[ownCount++] = static_cast<unsigned char>(work_[i]);
+            }
+        }
+        // A CR held back would read as one line break with an LF or a CR LF after it.
+        const bool joins = ownCount > 0 && own[ownCount - 1] == Cr && ready > 0 &&
+                           (raw[0] == Lf || (ready > 1 && raw[0] == Cr && raw[1] == Lf));
+        if (joins) {
+            return 0;
+        }
+        const Unit* text = raw;
+        if (ownCount > 0) {
+            // Past the first round, raw stands in fresh_ with room in front.
+            assert(raw >= fresh_.get() + ownCount && raw <= fresh_.get() + kFreshFront);
+            Unit* const front = fresh_.get() + (raw - fresh_.get()) - ownCount;
+            std::copy_n(own.data(), ownCount, front);
+            text = front;
+        }
+        const SingleBreakResult fast =
+            SingleBreakChunks(mode_, text, ownCount + ready, lineBreak, out_.get() + pending_);
+        if (fast.consumed == 0) {
+            return 0;
+        }
+        pending_ += fast.produced;
+        held_ = 0;
+        return fast.consumed - ownCount;
+    }
 }
 
 // The work so far, work_[0, size), the units held back included (the text has
@@ -196,6 +310,45 @@ template <class Unit> void TranslatedRun<Unit>::OwnTextRound(std::size_t size, b
     std::memcpy(work_, rest + done.consumed, held_ * sizeof(Unit));
 }
 
+// A round of a CR LF file in place, work_[0, size): the output of its passes
+// stays where they leave it, behind the output waiting, and the output of a
+// rest on its twin follows it there; whole write units go out from there, and
+// what is left waits before the work for the next round.
+template <class Unit>
+void TranslatedRun<Unit>::OwnTextRoundInPlace(std::size_t size, bool inputEnds) {
+    const OwnTextResult own = FilterOwnText(mode_, work_, size, inputEnds);
+    std::size_t produced = own.done.produced;
+    const Unit* held = work_ + own.done.consumed;
+    std::size_t heldCount = size - own.done.consumed;
+    if (own.twinFrom != size) {
+        Unit* const rest = fresh_.get();
+        const std::size_t unfinished = own.twinFrom - own.done.consumed;
+        std::memcpy(rest, work_ + own.done.consumed, unfinished * sizeof(Unit));
+        const std::size_t restSize =
+            unfinished + ToCrLfTwin(work_ + own.twinFrom, size - own.twinFrom, rest + unfinished);
+        const BlockResult done = FilterBlock(mode_, rest, restSize, inputEnds);
+        std::memcpy(work_ + produced, rest, done.produced * sizeof(Unit));
+        produced += done.produced;
+        held = rest + done.consumed;
+        heldCount = restSize - done.consumed;
+    }
+    std::array<Unit, kLongestPass> heldUnits{};
+    std::copy_n(held, heldCount, heldUnits.data());
+    unsigned char* const queue = QueueStart();
+    std::size_t queued = pending_ + produced * sizeof(Unit);
+    if (cutIsLast_ && cutCount_ > 0) { // the input has ended: they go last
+        std::memcpy(queue + queued, cut_.data(), cutCount_);
+        queued += cutCount_;
+        cutCount_ = 0;
+    }
+    const std::size_t written = inputEnds ? queued : queued - queued % kWriteUnit;
+    Write(queue, written);
+    pending_ = queued - written;
+    std::memmove(reinterpret_cast<unsigned char*>(work_) - pending_, queue + written, pending_);
+    held_ = heldCount;
+    std::copy_n(heldUnits.data(), heldCount, work_);
+}
+
 // Output units units[0, produced) go behind the output waiting: `back` turns
 // a twin's CR LF into the file's own break first; wide units are encoded.
 template <class Unit>
@@ -216,9 +369,10 @@ void TranslatedRun<Unit>::Put(const Unit* units, std::size_t produced, bool back
     }
 }
 
-template <class Unit> void TranslatedRun<Unit>::Write(std::size_t count) {
+template <class Unit>
+void TranslatedRun<Unit>::Write(const unsigned char* bytes, std::size_t count) {
     try {
-        output_.Write(out_.get(), count);
+        output_.Write(bytes, count);
     } catch (...) {
         writeFailed_ = true;
         throw;

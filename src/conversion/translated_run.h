@@ -5,14 +5,21 @@
 //     read    bytes from the input
 //     decode  UTF-16 or UTF-32 bytes into units (in the file's byte order; the
 //             bytes of a unit cut by the read wait for the next one, or are
-//             the file's last 1 to 3 bytes)
-//     twin    every line break into one CR LF (line_breaks.h): always for LF
-//             and CR files; for a CR LF file (wide only here) the round's units
-//             from its first line break of another kind on, the units before
-//             it as they stand (filter_steps.h, FilterOwnText)
+//             the file's last 1 to 3 bytes); none for a little-endian file on
+//             a little-endian processor while it runs as CR LF: its reads land
+//             where the passes run, and its output is written from there
+//     twin    every line break into one CR LF (line_breaks.h): for LF and CR
+//             files, all of a round's units but those the one-byte fast stage
+//             takes first (LF and CR files of bytes: the whole chunks at the
+//             round's front up to one holding a byte of the other break,
+//             filtered on their own break straight into the output,
+//             fast_stage.h); for a CR LF file (wide only here) the round's
+//             units from its first line break of another kind on, the units
+//             before it as they stand (filter_steps.h, FilterOwnText)
 //     filter  the passes of filter_steps.h, in place
 //     back    LF and CR files: every CR LF of the output into the file's break
-//     encode  wide units into bytes; then whole write units go to the output
+//     encode  wide units into bytes (none in place); then whole write units
+//             go to the output
 //
 // The last CRs of a round wait for the next one, which tells the line break
 // they start. A file whose style is not known yet (no line break seen so far)
@@ -66,11 +73,16 @@ private:
     static constexpr bool kWide = sizeof(Unit) > 1;
 
     void Take(const unsigned char* bytes, std::size_t count, bool inputEnds);
+    void TakeInPlace(std::size_t count, bool inputEnds);
     void Round(const Unit* raw, std::size_t count, bool inputEnds);
+    std::size_t SingleBreakFront(const Unit* raw, std::size_t ready);
     std::size_t TwinOfAll(std::size_t size);
     void OwnTextRound(std::size_t size, bool inputEnds);
+    void OwnTextRoundInPlace(std::size_t size, bool inputEnds);
+    unsigned char* QueueStart();
+    void LeaveInPlace();
     void Put(const Unit* units, std::size_t produced, bool back);
-    void Write(std::size_t count);
+    void Write(const unsigned char* bytes, std::size_t count);
     bool OnTwin() const { return style_ && RunsOnTwin(*style_); }
 
     ConversionMode mode_;
@@ -94,7 +106,10 @@ private:
     std::array<Unit, kMostUnitsAwaiting> awaiting_{}; // a round's last units, for the next
     std::size_t awaitingCount_ = 0;
     PageAlignedBuffer<unsigned char> out_;
-    std::size_t pending_ = 0; // at out_'s front: output waiting for a whole write unit
+    // Output waiting for a whole write unit: at out_'s front, or in place
+    // right before work_ (a little-endian wide file while it runs as CR LF).
+    std::size_t pending_ = 0;
+    bool inPlace_ = false;
     std::array<unsigned char, sizeof(Unit)> cut_{}; // wide: the bytes of a unit cut by a read
     std::size_t cutCount_ = 0;
     bool cutIsLast_ = false; // those bytes are the file's last, copied as they are

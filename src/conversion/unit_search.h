@@ -6,6 +6,8 @@
 // between line breaks.
 #pragma once
 
+#include "conversion/chunk_mask.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -76,9 +78,6 @@ private:
     bool searched_ = false;
 };
 
-// Units a chunk of the line-break translations holds: as many as a mask has bits.
-inline constexpr std::size_t kUnitSpan = 64;
-
 // Bit i is set when units[i] is `first` or `second`, for i in [0, count):
 // for a part of a chunk, unit by unit (chunk_lanes.h compares whole chunks).
 template <class Unit>
@@ -99,8 +98,8 @@ inline constexpr std::size_t kSpanPiece = 64;
 // input and their output: a span copy up to kSpanPiece bytes, a whole-chunk
 // copy of line_breaks.cpp up to two units more than a chunk. Buffers they
 // work in have that much room to spare.
-inline constexpr std::size_t kSpanSlack = 2 * kUnitSpan;
-static_assert(kSpanSlack >= kSpanPiece && kSpanSlack >= kUnitSpan + 2);
+inline constexpr std::size_t kSpanSlack = 2 * kChunkSize;
+static_assert(kSpanSlack >= kSpanPiece && kSpanSlack >= kChunkSize + 2);
 
 // Copies from[0, count) to to[0, count): the first kSpanPiece bytes at once,
 // the rest in pieces of 32 bytes, each a move or two without a call. The

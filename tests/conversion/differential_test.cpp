@@ -7,8 +7,8 @@
 #include "support/byte_notation.h"
 #include "support/filter_harness.h"
 
-#include "conversion/fast_stage.h"
 #include "conversion/line_breaks.h"
+#include "conversion/processor_dispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -39,22 +39,18 @@ std::string RandomText(std::mt19937& random, std::size_t maxLength, double plain
 }
 
 // A build chosen for as long as the choice lives, then the best one again:
-// the fast stage the processor runs or the general loop alone, and the AVX2 or
-// the plain line-break translations.
-template <class Build, void (*Use)(Build) noexcept> class BuildChoice {
+// the fast stage and the AVX2 line-break translations the processor runs, or
+// the general loop alone and the plain translations.
+class FastStageChoice {
 public:
-    explicit BuildChoice(Build build) { Use(build); }
-    ~BuildChoice() { Use(Build::Best); }
-    BuildChoice(const BuildChoice&) = delete;
-    BuildChoice& operator=(const BuildChoice&) = delete;
+    explicit FastStageChoice(FastStageBuild build) { UseFastStageBuild(build); }
+    ~FastStageChoice() { UseFastStageBuild(FastStageBuild::Best); }
+    FastStageChoice(const FastStageChoice&) = delete;
+    FastStageChoice& operator=(const FastStageChoice&) = delete;
 };
-using FastStageChoice = BuildChoice<FastStageBuild, &UseFastStageBuild>;
-using TranslationChoice = BuildChoice<TranslationBuild, &UseTranslationBuild>;
 
 void ExpectAgreementIn(FastStageBuild build, const std::string& input, std::size_t block) {
     const FastStageChoice choice(build);
-    const TranslationChoice translations(build == FastStageBuild::Best ? TranslationBuild::Best
-                                                                       : TranslationBuild::Plain);
     for (const ConversionMode mode : kModes) {
         RecordingSink sink;
         const FilterOutcome got = RealFilter(mode, input, block, sink);
@@ -298,9 +294,10 @@ TEST(Differential, AgreesOnRunsOfEmptyLinesAtEveryPlaceOfAChunk) {
 // length, so that its line break's CR stands on every place of a 64-byte
 // chunk (the last two, whose dash lies in the next chunk, included) and the
 // dash is cut by a block end anywhere in it; after one line break, or after
-// empty lines enough that the fast stage walks the chunk pass by pass.
+// empty lines enough that the fast stage walks the chunk pass by pass. In LF
+// and CR files the break is one byte: its dash starts right after it.
 TEST(Differential, AgreesOnDialogueDashesAtEveryPlaceOfAChunk) {
-    for (const std::string lineBreak : {"\r\n", "\n"}) {
+    for (const std::string lineBreak : {"\r\n", "\n", "\r"}) {
         for (std::size_t lineLength = 0; lineLength < 140; ++lineLength) {
             for (const std::size_t emptyLines : {std::size_t{0}, std::size_t{4}}) {
                 for (const std::string_view piece : kDashPieces) {
@@ -313,6 +310,32 @@ TEST(Differential, AgreesOnDialogueDashesAtEveryPlaceOfAChunk) {
                     input += std::string(100, 'd') + lineBreak + std::string(piece) + lineBreak;
                     ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
                     ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 128 + lineLength % 7));
+                }
+            }
+        }
+    }
+}
+
+// An LF or CR file whose line of dialogue (or near miss of one) opens at
+// every place around the end of the last chunk the one-byte fast stage takes
+// of a block (the dash then in the chunk it checked ahead) and around the
+// block's end, the dash cut by it anywhere in it: the twin takes the rest,
+// and the units it holds back for the next block carry the dash's first bytes
+// into the stage again. Once after a line of plain text, once after a hyphen
+// and a run of breaks (their passes read up to the dash too).
+TEST(Differential, AgreesOnDialogueDashesAroundTheBlockEndsOfLfAndCrFiles) {
+    constexpr std::size_t kBlock = 320;
+    for (const std::string lineBreak : {"\n", "\r"}) {
+        SCOPED_TRACE(Notation(lineBreak));
+        for (const std::string_view piece : kDashPieces) {
+            for (const std::string& before : {std::string(), "-" + lineBreak + lineBreak}) {
+                for (std::size_t at = 150; at < kBlock + 8; ++at) {
+                    std::string input = "a" + lineBreak;
+                    input += std::string(at - input.size() - before.size(), 'a') + before;
+                    input += lineBreak + std::string(piece) + " b" + lineBreak;
+                    input += std::string(400, 'c') + lineBreak + std::string(piece);
+                    ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kBlock));
+                    ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kBlock + 1));
                 }
             }
         }
@@ -352,6 +375,60 @@ TEST(Differential, AgreesOnCrLfFilesWithOneOtherLineBreakAnywhere) {
                 }
             }
         }
+    }
+}
+
+// An LF file with CRs, and a CR file with LFs: a bare CR or LF of the other
+// break, CR LF, CR CR LF or a run of CRs, at every place around the chunks the
+// one-byte fast stage checks one ahead and around a block's end. The stage
+// takes the chunks before it, the rest of the block goes on the twin.
+TEST(Differential, AgreesOnLfAndCrFilesWithOneOtherLineBreakAnywhere) {
+    constexpr std::string_view kOtherBreaks[] = {"\r", "\n", "\r\n", "\r\r\n", "\r\r"};
+    std::mt19937 random(1519);
+    for (const std::string_view lineBreak : {"\n", "\r"}) {
+        SCOPED_TRACE(Notation(lineBreak));
+        const std::string text = "a" + std::string(lineBreak) + LineText(random, 12, lineBreak) +
+                                 "x" + LineText(random, 12, lineBreak);
+        for (const std::string_view other : kOtherBreaks) {
+            SCOPED_TRACE(Notation(other));
+            for (std::size_t at = 2; at + 1 < std::min<std::size_t>(text.size(), 400); ++at) {
+                const std::string input = text.substr(0, at) + std::string(other) + text.substr(at);
+                ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, 300 + at % 3));
+                ASSERT_NO_FATAL_FAILURE(ExpectAgreement(input, kDefaultBlockSize));
+            }
+        }
+    }
+}
+
+// Every text of up to five bytes over CR, LF, "-", a space, a tab and "a":
+// alone, in blocks of the fewest bytes, and inside an LF and a CR file, across
+// the end of a chunk the one-byte fast stage takes (its passes reading into
+// the next, and the next holding the other break).
+TEST(Differential, AgreesOnEveryShortTextAloneAndInsideLfAndCrFiles) {
+    constexpr char kBytes[] = {'\r', '\n', '-', ' ', '\t', 'a'};
+    std::string word;
+    const auto each = [&](auto& self, std::size_t length) -> void {
+        if (length == 0) {
+            ASSERT_NO_FATAL_FAILURE(ExpectAgreement(word, kMinimumBlockSize));
+            for (const std::string_view lineBreak : {"\n", "\r"}) {
+                for (const std::size_t at : {std::size_t{126}, std::size_t{127}}) {
+                    std::string input = "a" + std::string(lineBreak);
+                    input += std::string(at - input.size(), 'a') + word;
+                    input += std::string(300 - input.size(), 'b') + std::string(lineBreak);
+                    ASSERT_NO_FATAL_FAILURE(
+                        ExpectAgreementIn(FastStageBuild::Best, input, kDefaultBlockSize));
+                }
+            }
+            return;
+        }
+        for (const char byte : kBytes) {
+            word.push_back(byte);
+            ASSERT_NO_FATAL_FAILURE(self(self, length - 1));
+            word.pop_back();
+        }
+    };
+    for (std::size_t length = 0; length <= 5; ++length) {
+        ASSERT_NO_FATAL_FAILURE(each(each, length));
     }
 }
 

@@ -136,6 +136,12 @@ const EdgeCase kEdgeCases[] = {
     {"A LF 0xE2 0x80 0x94 B LF C",
      {{{"same", B}, {"A LF 0xE2 0x80 0x94 B SP SP C", B}, {"same", B}}}},
     {"A LF 0xE2 0x80 0x95 B", {{{"same", B}, {"A SP SP 0xE2 0x80 0x95 B", B}, {"same", B}}}},
+    // The one-byte break's dash starts right after it: after an empty line, a
+    // hyphen's line break removed before it, its first bytes at the end.
+    {"A LF LF 0xE2 0x80 0x93 B",
+     {{{"A LF SP SP 0xE2 0x80 0x93 B", B}, {"A SP SP LF 0xE2 0x80 0x93 B", B}, {"same", B}}}},
+    {"A LF - LF 0xE2 0x80 0x94 B", {{{"same", B}, {"same", B}, {"A LF 0xE2 0x80 0x94 B", B}}}},
+    {"A LF 0xE2 0x80", {{{"same", B}, {"A SP SP 0xE2 0x80", B}, {"same", B}}}},
     {"A CR LF B CR 0xE2 0x80 0x94 C",
      {{{"A CR LF B CR LF 0xE2 0x80 0x94 C", B},
        {"A SP SP B CR LF 0xE2 0x80 0x94 C", B},
@@ -161,6 +167,12 @@ const EdgeCase kEdgeCases[] = {
     // Dashes in CR files.
     {"A CR 0xE2 0x80 0x93 B CR C",
      {{{"same", B}, {"A CR 0xE2 0x80 0x93 B SP SP C", B}, {"same", B}}}},
+    {"A CR 0xE2 0x80 0x95 B CR 0xE2 0x80 0x94",
+     {{{"same", B}, {"A SP SP 0xE2 0x80 0x95 B CR 0xE2 0x80 0x94", B}, {"same", B}}}},
+    {"A CR CR 0xE2 0x80 0x94 B CR 0xE2",
+     {{{"A CR SP SP 0xE2 0x80 0x94 B CR 0xE2", B},
+       {"A SP SP CR 0xE2 0x80 0x94 B SP SP 0xE2", B},
+       {"same", B}}}},
 
     // UTF-16: the same rules in 16-bit units, in the mark's byte order.
     {"UTF-16LE H e l l o SP w o r - CR LF l d CR LF CR LF x",
