@@ -37,7 +37,8 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
     , input_(input)
     , output_(output)
     , progress_(progress)
-    , readArea_(readArea) {
+    , readArea_(readArea)
+    , queue_(output) {
     // Bytes come here only once their style has told that they run on a twin.
     assert(kWide || OnTwin());
     // A round takes in a read's worth of units (one more with the bytes of a
@@ -66,27 +67,21 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
     // over, or the mark), then what a round produces, then the file's last bytes.
     out_ = MakePageAligned<unsigned char>(kWriteUnit + sizeof(Unit) + workUnits * sizeof(Unit) +
                                           sizeof(Unit) + kSpanSlack);
+    queue_.MoveTo(inPlace_ ? WorkBytes() : out_.get());
 }
 
 template <class Unit>
 void TranslatedRun<Unit>::Emit(const unsigned char* bytes, std::size_t count) {
     if (inPlace_) {
-        unsigned char* const queue = QueueStart();
-        std::memmove(queue - count, queue, pending_);
-        std::memcpy(queue - count + pending_, bytes, count);
-    } else {
-        std::memcpy(out_.get() + pending_, bytes, count);
+        // The output waiting in place ends right before the work.
+        queue_.MoveTo(WorkBytes() - queue_.Count() - count);
     }
-    pending_ += count;
-}
-
-template <class Unit> unsigned char* TranslatedRun<Unit>::QueueStart() {
-    return reinterpret_cast<unsigned char*>(work_) - pending_;
+    queue_.Append(bytes, count);
 }
 
 // The run goes on a twin from here: the output waiting moves to out_.
 template <class Unit> void TranslatedRun<Unit>::LeaveInPlace() {
-    std::memcpy(out_.get(), QueueStart(), pending_);
+    queue_.MoveTo(out_.get());
     inPlace_ = false;
 }
 
@@ -126,13 +121,8 @@ void TranslatedRun<Unit>::Finish(const unsigned char* bytes, std::size_t count, 
             }
         }
     } catch (...) {
-        // As in ApplyFilter: what waits goes out first, unless writing failed.
-        if (!writeFailed_ && pending_ > 0) {
-            try {
-                output_.Write(inPlace_ ? QueueStart() : out_.get(), pending_);
-            } catch (...) {
-            }
-        }
+        // As in ApplyFilter: what waits goes out first.
+        queue_.FlushAfterFailure();
         throw;
     }
 }
@@ -223,15 +213,12 @@ void TranslatedRun<Unit>::Round(const Unit* raw, std::size_t count, bool inputEn
         OwnTextRound(size, inputEnds);
     }
     if (cutIsLast_ && cutCount_ > 0) { // the input has ended: they go last
-        std::memcpy(out_.get() + pending_, cut_.data(), cutCount_);
-        pending_ += cutCount_;
+        queue_.Append(cut_.data(), cutCount_);
         cutCount_ = 0;
     }
 
-    const std::size_t written = inputEnds ? pending_ : pending_ - pending_ % kWriteUnit;
-    Write(out_.get(), written);
-    std::memmove(out_.get(), out_.get() + written, pending_ - written);
-    pending_ -= written;
+    queue_.WriteWhole(inputEnds);
+    queue_.MoveTo(out_.get());
     progress_.BytesRead(bytesRead_);
 }
 
@@ -271,11 +258,11 @@ std::size_t TranslatedRun<Unit>::SingleBreakFront(const Unit* raw, std::size_t r
             text = front;
         }
         const SingleBreakResult fast =
-            SingleBreakChunks(mode_, text, ownCount + ready, lineBreak, out_.get() + pending_);
+            SingleBreakChunks(mode_, text, ownCount + ready, lineBreak, queue_.End());
         if (fast.consumed == 0) {
             return 0;
         }
-        pending_ += fast.produced;
+        queue_.Grow(fast.produced);
         held_ = 0;
         return fast.consumed - ownCount;
     }
@@ -334,17 +321,13 @@ void TranslatedRun<Unit>::OwnTextRoundInPlace(std::size_t size, bool inputEnds) 
     }
     std::array<Unit, kLongestPass> heldUnits{};
     std::copy_n(held, heldCount, heldUnits.data());
-    unsigned char* const queue = QueueStart();
-    std::size_t queued = pending_ + produced * sizeof(Unit);
+    queue_.Grow(produced * sizeof(Unit));
     if (cutIsLast_ && cutCount_ > 0) { // the input has ended: they go last
-        std::memcpy(queue + queued, cut_.data(), cutCount_);
-        queued += cutCount_;
+        queue_.Append(cut_.data(), cutCount_);
         cutCount_ = 0;
     }
-    const std::size_t written = inputEnds ? queued : queued - queued % kWriteUnit;
-    Write(queue, written);
-    pending_ = queued - written;
-    std::memmove(reinterpret_cast<unsigned char*>(work_) - pending_, queue + written, pending_);
+    queue_.WriteWhole(inputEnds);
+    queue_.MoveTo(WorkBytes() - queue_.Count());
     held_ = heldCount;
     std::copy_n(heldUnits.data(), heldCount, work_);
 }
@@ -353,29 +336,18 @@ void TranslatedRun<Unit>::OwnTextRoundInPlace(std::size_t size, bool inputEnds) 
 // a twin's CR LF into the file's own break first; wide units are encoded.
 template <class Unit>
 void TranslatedRun<Unit>::Put(const Unit* units, std::size_t produced, bool back) {
-    unsigned char* const to = out_.get() + pending_;
+    unsigned char* const to = queue_.End();
     if constexpr (kWide) {
         if (back) {
             produced = FromCrLfTwin(units, produced, fresh_.get(), *style_);
             units = fresh_.get(); // the fresh units are all in the twin by now
         }
         EncodeUnits(units, produced, order_, to);
-        pending_ += produced * sizeof(Unit);
+        queue_.Grow(produced * sizeof(Unit));
     } else if (back) {
-        pending_ += FromCrLfTwin(units, produced, to, *style_);
+        queue_.Grow(FromCrLfTwin(units, produced, to, *style_));
     } else {
-        std::memcpy(to, units, produced);
-        pending_ += produced;
-    }
-}
-
-template <class Unit>
-void TranslatedRun<Unit>::Write(const unsigned char* bytes, std::size_t count) {
-    try {
-        output_.Write(bytes, count);
-    } catch (...) {
-        writeFailed_ = true;
-        throw;
+        queue_.Append(units, produced);
     }
 }
 

@@ -30,6 +30,7 @@
 #include "conversion/byte_files.h"
 #include "conversion/conversion.h"
 #include "conversion/line_breaks.h"
+#include "conversion/output_queue.h"
 #include "conversion/page_aligned.h"
 #include "conversion/progress_teller.h"
 #include "conversion/wide_text.h"
@@ -79,10 +80,9 @@ private:
     std::size_t TwinOfAll(std::size_t size);
     void OwnTextRound(std::size_t size, bool inputEnds);
     void OwnTextRoundInPlace(std::size_t size, bool inputEnds);
-    unsigned char* QueueStart();
+    unsigned char* WorkBytes() { return reinterpret_cast<unsigned char*>(work_); }
     void LeaveInPlace();
     void Put(const Unit* units, std::size_t produced, bool back);
-    void Write(const unsigned char* bytes, std::size_t count);
     bool OnTwin() const { return style_ && RunsOnTwin(*style_); }
 
     ConversionMode mode_;
@@ -108,12 +108,11 @@ private:
     PageAlignedBuffer<unsigned char> out_;
     // Output waiting for a whole write unit: at out_'s front, or in place
     // right before work_ (a little-endian wide file while it runs as CR LF).
-    std::size_t pending_ = 0;
+    OutputQueue queue_;
     bool inPlace_ = false;
     std::array<unsigned char, sizeof(Unit)> cut_{}; // wide: the bytes of a unit cut by a read
     std::size_t cutCount_ = 0;
     bool cutIsLast_ = false; // those bytes are the file's last, copied as they are
-    bool writeFailed_ = false;
 };
 
 // Room asked of the output before its first write, by the style known by then
