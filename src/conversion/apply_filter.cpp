@@ -178,8 +178,9 @@ template <class Unit> void BlockRun::RunWide(ByteOrder order, std::size_t got, b
                              .bytesRead = bytesRead_,
                              .roomReserved = false},
                             input_, output_, teller_, readArea_);
-    run.Emit(readArea_, sizeof(Unit));
-    run.Finish(readArea_ + sizeof(Unit), got - sizeof(Unit), inputEnds);
+    constexpr std::size_t kMark = UnitCodec<Unit>::kMarkBytes;
+    run.Emit(readArea_, kMark);
+    run.Finish(readArea_ + kMark, got - kMark, inputEnds);
 }
 
 // A file of bytes whose first line break tells LF or CR: the run goes on its
