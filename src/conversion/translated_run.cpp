@@ -6,7 +6,6 @@
 #include "conversion/unit_search.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstring>
 
