@@ -3,6 +3,7 @@
 
 #include "conversion/filter_steps.h"
 #include "conversion/line_breaks.h"
+#include "conversion/output_queue.h"
 #include "conversion/page_aligned.h"
 #include "conversion/progress_teller.h"
 #include "conversion/translated_run.h"
@@ -26,7 +27,7 @@ static_assert(kHeadroom >= kWriteUnit + kLongestPass + kMostUnitsAwaiting);
 // A CR LF file of bytes runs here, in place in one block: every read lands at
 // the page-aligned `readArea_`; right before it stand
 //
-//     output of completed passes, not yet written (`pending_`)
+//     output of completed passes, not yet written (`queue_`)
 //     input units of a pass that needs more (`held_`)
 //     the last CRs of the read before, which wait for this one (`awaiting_`)
 //
@@ -56,7 +57,8 @@ public:
         // whose style turns out to be LF or CR reads past (unit_search.h).
         , block_(MakePageAligned<unsigned char>(kHeadroom + blockSize +
                                                 std::max(kBlockSlack, kSpanSlack)))
-        , readArea_(block_.get() + kHeadroom) {}
+        , readArea_(block_.get() + kHeadroom)
+        , queue_(output) {}
 
     void Run();
 
@@ -66,7 +68,6 @@ private:
     void RunOnTwin(unsigned char* work, std::size_t rawEnd, bool inputEnds, bool firstRead);
     void FilterRestOnTwin(unsigned char* work, std::size_t size, const OwnTextResult& own,
                           bool inputEnds);
-    void WriteReady(bool inputEnds);
     void Keep(const unsigned char* held, std::size_t heldCount);
 
     ConversionMode mode_;
@@ -80,15 +81,12 @@ private:
     unsigned char* readArea_;
     PageAlignedBuffer<unsigned char> twinBlock_; // made for the first block that needs it
 
-    std::size_t pending_ = 0;
+    // Output of completed passes not written yet: before the read area between
+    // rounds, with a round's output behind it while it is written.
+    OutputQueue queue_;
     std::size_t held_ = 0;
     std::array<unsigned char, kMostUnitsAwaiting> awaiting_{};
     std::size_t awaitingCount_ = 0;
-    // Output of completed passes not written yet: the pending output before the
-    // read area between rounds, a round's output while it is written.
-    const unsigned char* unwritten_ = nullptr;
-    std::size_t unwrittenCount_ = 0;
-    bool writeFailed_ = false;
 
     std::optional<LineBreakStyle> style_;
     std::int64_t bytesRead_ = 0;
@@ -104,15 +102,8 @@ void BlockRun::Run() {
         for (bool firstRead = true; !Round(firstRead); firstRead = false) {
         }
     } catch (...) {
-        // A failure leaves the output with every completed pass: what waits
-        // goes out first, unless writing is what failed. A failure of this last
-        // write is not the one to report.
-        if (!writeFailed_ && unwrittenCount_ > 0) {
-            try {
-                output_.Write(unwritten_, unwrittenCount_);
-            } catch (...) {
-            }
-        }
+        // A failure leaves the output with every completed pass.
+        queue_.FlushAfterFailure();
         throw;
     }
 }
@@ -153,10 +144,10 @@ bool BlockRun::Round(bool firstRead) {
     }
 
     const OwnTextResult own = FilterOwnText(mode_, work, size, inputEnds);
-    unwritten_ = work - pending_;
-    unwrittenCount_ = pending_ + own.done.produced;
+    queue_.MoveTo(work - queue_.Count()); // where it stands but before the first round
+    queue_.Grow(own.done.produced);
     if (own.twinFrom == size) {
-        WriteReady(inputEnds);
+        queue_.WriteWhole(inputEnds);
         Keep(work + own.done.consumed, size - own.done.consumed);
     } else {
         countsPasses_ = false;
@@ -187,8 +178,9 @@ template <class Unit> void BlockRun::RunWide(ByteOrder order, std::size_t got, b
                              .bytesRead = bytesRead_,
                              .roomReserved = false},
                             input_, output_, teller_, readArea_);
-    run.Emit(readArea_, sizeof(Unit));
-    run.Finish(readArea_ + sizeof(Unit), got - sizeof(Unit), inputEnds);
+    constexpr std::size_t kMark = UnitCodec<Unit>::kMarkBytes;
+    run.Emit(readArea_, kMark);
+    run.Finish(readArea_ + kMark, got - kMark, inputEnds);
 }
 
 // A file of bytes whose first line break tells LF or CR: the run goes on its
@@ -203,9 +195,8 @@ void BlockRun::RunOnTwin(unsigned char* work, std::size_t rawEnd, bool inputEnds
                                       .bytesRead = bytesRead_,
                                       .roomReserved = !firstRead},
                                      input_, output_, teller_, readArea_);
-    run.Emit(work - pending_, pending_);
-    pending_ = 0; // the run writes it now
-    unwrittenCount_ = 0;
+    run.Emit(queue_.Start(), queue_.Count());
+    queue_.Clear(); // the run writes it now
     run.Finish(work, rawEnd, inputEnds);
 }
 
@@ -224,7 +215,7 @@ void BlockRun::FilterRestOnTwin(unsigned char* work, std::size_t size, const Own
             kBefore + kLongestPass + 2 * (blockSize_ + kLongestPass + kMostUnitsAwaiting) +
             kBlockSlack + kSpanSlack);
     }
-    WriteReady(false);
+    queue_.WriteWhole(false);
     unsigned char* const rest = twinBlock_.get() + kBefore;
     const std::size_t unfinished = own.twinFrom - own.done.consumed;
     std::memcpy(rest, work + own.done.consumed, unfinished);
@@ -232,27 +223,10 @@ void BlockRun::FilterRestOnTwin(unsigned char* work, std::size_t size, const Own
         unfinished + ToCrLfTwin(work + own.twinFrom, size - own.twinFrom, rest + unfinished);
     const BlockResult done = FilterBlock(mode_, rest, restSize, inputEnds);
 
-    unsigned char* const out = rest - unwrittenCount_;
-    std::memmove(out, unwritten_, unwrittenCount_);
-    unwritten_ = out;
-    unwrittenCount_ += done.produced;
-    WriteReady(inputEnds);
+    queue_.MoveTo(rest - queue_.Count());
+    queue_.Grow(done.produced);
+    queue_.WriteWhole(inputEnds);
     Keep(rest + done.consumed, restSize - done.consumed);
-}
-
-// Writes the output of completed passes waiting, in whole write units (all of
-// it at the input's end).
-void BlockRun::WriteReady(bool inputEnds) {
-    const std::size_t count =
-        inputEnds ? unwrittenCount_ : unwrittenCount_ - unwrittenCount_ % kWriteUnit;
-    try {
-        output_.Write(unwritten_, count);
-    } catch (...) {
-        writeFailed_ = true;
-        throw;
-    }
-    unwritten_ += count;
-    unwrittenCount_ -= count;
 }
 
 // The output still waiting and the units of an unfinished pass, held[0,
@@ -261,11 +235,9 @@ void BlockRun::Keep(const unsigned char* held, std::size_t heldCount) {
     std::array<unsigned char, kLongestPass> heldUnits{};
     std::memcpy(heldUnits.data(), held, heldCount);
     held_ = heldCount;
-    pending_ = unwrittenCount_;
-    unsigned char* const pendingAt = readArea_ - awaitingCount_ - held_ - pending_;
-    std::memmove(pendingAt, unwritten_, pending_);
-    std::memcpy(readArea_ - awaitingCount_ - held_, heldUnits.data(), held_);
-    unwritten_ = pendingAt;
+    unsigned char* const heldAt = readArea_ - awaitingCount_ - held_;
+    queue_.MoveTo(heldAt - queue_.Count());
+    std::memcpy(heldAt, heldUnits.data(), held_);
 }
 
 } // namespace

@@ -72,6 +72,7 @@
 #include "conversion/chunk_units.h"
 #include "conversion/dialogue_dash.h"
 #include "conversion/processor_dispatch.h"
+#include "conversion/stage_entry.h"
 
 #include <algorithm>
 #include <array>
@@ -863,25 +864,35 @@ SingleBreakStage(const unsigned char* data, std::size_t size, unsigned char line
 
 } // namespace
 
+// Each entry point checks the block it is handed and the result it returns
+// against the contract above (stage_entry.h), in debug builds.
 template <class Unit> BlockResult RemoveEmptyLinesChunks(Unit* data, std::size_t size) {
-    return FastTargetRuns() ? EmptyLinesChunks(data, size) : BlockResult{};
+    assert(stage_entry::IsUnitRange(data, size));
+    const BlockResult result = FastTargetRuns() ? EmptyLinesChunks(data, size) : BlockResult{};
+    assert(stage_entry::IsStageResult(result, size, true));
+    return result;
 }
 
 template <class Unit> BlockResult RemoveFormattingChunks(Unit* data, std::size_t size) {
-    return FastTargetRuns() ? FormattingChunks(data, size) : BlockResult{};
+    assert(stage_entry::IsUnitRange(data, size));
+    const BlockResult result = FastTargetRuns() ? FormattingChunks(data, size) : BlockResult{};
+    assert(stage_entry::IsStageResult(result, size, true));
+    return result;
 }
 
 template <class Unit> BlockResult RemoveHyphensChunks(Unit* data, std::size_t size) {
-    return FastTargetRuns() ? HyphensChunks(data, size) : BlockResult{};
+    assert(stage_entry::IsUnitRange(data, size));
+    const BlockResult result = FastTargetRuns() ? HyphensChunks(data, size) : BlockResult{};
+    assert(stage_entry::IsStageResult(result, size, false));
+    return result;
 }
 
 SingleBreakResult SingleBreakChunks(ConversionMode mode, const unsigned char* data,
                                     std::size_t size, unsigned char lineBreak, unsigned char* out) {
     // The break is one byte, and the output lies apart from the input: it grows.
     assert(lineBreak == byte_value::Lf || lineBreak == byte_value::Cr);
-    assert(reinterpret_cast<std::uintptr_t>(out) + size + size / 2 <=
-               reinterpret_cast<std::uintptr_t>(data) ||
-           reinterpret_cast<std::uintptr_t>(out) >= reinterpret_cast<std::uintptr_t>(data) + size);
+    assert(stage_entry::IsUnitRange(data, size));
+    assert(stage_entry::AreApart(out, size + size / 2, data, size));
     if (!FastTargetRuns()) {
         return {};
     }

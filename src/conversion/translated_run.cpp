@@ -6,14 +6,14 @@
 #include "conversion/unit_search.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstring>
 
 namespace {
 
-// Where a file of bytes reads into fresh_: behind room for the units awaiting
-// and, for the fast stage, the units of an unfinished pass in front of those.
+// Where a round's units enter fresh_ for a twin (a file of bytes reads there):
+// behind room for the units awaiting and, for the one-byte fast stage, the
+// units of an unfinished pass in front of those.
 constexpr std::size_t kFreshFront = kMostUnitsAwaiting + kLongestPass;
 
 } // namespace
@@ -29,7 +29,7 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
                                    ProgressTeller& progress, unsigned char* readArea)
     : mode_(start.mode)
     , style_(start.style)
-    , order_(start.order)
+    , codec_(start.order)
     , blockSize_(start.blockSize)
     , inputSize_(start.inputSize)
     , bytesRead_(start.bytesRead)
@@ -37,7 +37,8 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
     , input_(input)
     , output_(output)
     , progress_(progress)
-    , readArea_(readArea) {
+    , readArea_(readArea)
+    , queue_(output) {
     // Bytes come here only once their style has told that they run on a twin.
     assert(kWide || OnTwin());
     // A round takes in a read's worth of units (one more with the bytes of a
@@ -60,33 +61,30 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
     constexpr std::size_t kQueueRoom = (kWriteUnit + kPageSize) / sizeof(Unit);
     workBuffer_ = MakePageAligned<Unit>(kQueueRoom + kOffPage + workUnits + kSpanSlack);
     work_ = workBuffer_.get() + kQueueRoom + kOffPage;
-    inPlace_ = kWide && order_ == ByteOrder::LittleEndian &&
-               std::endian::native == std::endian::little && !OnTwin();
+    // Bytes always run on a twin, so only wide units run in place.
+    inPlace_ = codec_.UnitsStandInBytes() && !OnTwin();
+    // A wide file's reads land in the caller's read area, to be decoded; a file
+    // of bytes reads where its twin is taken from.
+    readInto_ = kWide ? readArea_ : reinterpret_cast<unsigned char*>(fresh_.get() + kFreshFront);
     // The output waiting for a whole write unit (also what the block loop hands
     // over, or the mark), then what a round produces, then the file's last bytes.
     out_ = MakePageAligned<unsigned char>(kWriteUnit + sizeof(Unit) + workUnits * sizeof(Unit) +
                                           sizeof(Unit) + kSpanSlack);
+    queue_.MoveTo(inPlace_ ? WorkBytes() : out_.get());
 }
 
 template <class Unit>
 void TranslatedRun<Unit>::Emit(const unsigned char* bytes, std::size_t count) {
     if (inPlace_) {
-        unsigned char* const queue = QueueStart();
-        std::memmove(queue - count, queue, pending_);
-        std::memcpy(queue - count + pending_, bytes, count);
-    } else {
-        std::memcpy(out_.get() + pending_, bytes, count);
+        // The output waiting in place ends right before the work.
+        queue_.MoveTo(WorkBytes() - queue_.Count() - count);
     }
-    pending_ += count;
-}
-
-template <class Unit> unsigned char* TranslatedRun<Unit>::QueueStart() {
-    return reinterpret_cast<unsigned char*>(work_) - pending_;
+    queue_.Append(bytes, count);
 }
 
 // The run goes on a twin from here: the output waiting moves to out_.
 template <class Unit> void TranslatedRun<Unit>::LeaveInPlace() {
-    std::memcpy(out_.get(), QueueStart(), pending_);
+    queue_.MoveTo(out_.get());
     inPlace_ = false;
 }
 
@@ -101,80 +99,59 @@ void TranslatedRun<Unit>::Finish(const unsigned char* bytes, std::size_t count, 
                 Unit* const raw = work_ + held_;
                 std::copy_n(awaiting_.data(), awaitingCount_, raw);
                 auto* const into = reinterpret_cast<unsigned char*>(raw + awaitingCount_);
-                const std::size_t cut = cutCount_;
-                std::memcpy(into, cut_.data(), cut);
-                cutCount_ = 0;
-                const std::size_t got = input_.Fill(into + cut, blockSize_);
-                bytesRead_ += static_cast<std::int64_t>(got);
+                const std::size_t cut = codec_.RestoreCutAt(into);
+                const std::size_t got = Read(into + cut);
                 inputEnds = input_.AtEnd();
                 TakeInPlace(cut + got, inputEnds);
-            } else if constexpr (kWide) {
-                // A unit cut by the last read gets its first bytes back in front.
-                const std::size_t cut = cutCount_;
-                std::memcpy(readArea_ - cut, cut_.data(), cut);
-                cutCount_ = 0;
-                const std::size_t got = input_.Fill(readArea_, blockSize_);
-                bytesRead_ += static_cast<std::int64_t>(got);
-                inputEnds = input_.AtEnd();
-                Take(readArea_ - cut, cut + got, inputEnds);
             } else {
-                unsigned char* const into = fresh_.get() + kFreshFront;
-                const std::size_t got = input_.Fill(into, blockSize_);
-                bytesRead_ += static_cast<std::int64_t>(got);
+                // A unit cut by the last read gets its first bytes back in front.
+                unsigned char* const from = readInto_ - codec_.CutCount();
+                codec_.RestoreCutAt(from);
+                const std::size_t got = Read(readInto_);
                 inputEnds = input_.AtEnd();
-                Take(into, got, inputEnds);
+                Take(from, static_cast<std::size_t>(readInto_ - from) + got, inputEnds);
             }
         }
     } catch (...) {
-        // As in ApplyFilter: what waits goes out first, unless writing failed.
-        if (!writeFailed_ && pending_ > 0) {
-            try {
-                output_.Write(inPlace_ ? QueueStart() : out_.get(), pending_);
-            } catch (...) {
-            }
-        }
+        // As in ApplyFilter: what waits goes out first.
+        queue_.FlushAfterFailure();
         throw;
     }
 }
 
-// The units awaiting from the round before go right in front of this read's:
-// wide units are decoded behind them, where the round takes them (behind the
-// held units, or apart for a twin); bytes are read behind them into fresh_
-// (all but the first bytes, which come with nothing awaiting).
+// The next bytes of the input, read at `into`. Returns how many.
+template <class Unit> std::size_t TranslatedRun<Unit>::Read(unsigned char* into) {
+    const std::size_t got = input_.Fill(into, blockSize_);
+    bytesRead_ += static_cast<std::int64_t>(got);
+    return got;
+}
+
+// A round's bytes, bytes[0, count): their whole units are decoded behind room
+// for those awaiting from the round before, apart for a twin or behind the
+// units held back, and the round takes them with those awaiting in front (a
+// file of bytes takes them where they stand, in fresh_ but for its first
+// bytes, which come with nothing awaiting).
 template <class Unit>
 void TranslatedRun<Unit>::Take(const unsigned char* bytes, std::size_t count, bool inputEnds) {
     const std::size_t awaiting = awaitingCount_;
-    if constexpr (kWide) {
-        const std::size_t units = count / sizeof(Unit);
-        cutCount_ = count % sizeof(Unit);
-        cutIsLast_ = inputEnds;
-        std::memcpy(cut_.data(), bytes + units * sizeof(Unit), cutCount_);
-        Unit* const raw = OnTwin() ? fresh_.get() + kMostUnitsAwaiting - awaiting : work_ + held_;
-        std::copy_n(awaiting_.data(), awaiting, raw);
-        DecodeUnits(bytes, units, order_, raw + awaiting);
-        Round(raw, awaiting + units, inputEnds);
-    } else {
-        const Unit* raw = bytes;
-        if (awaiting > 0) {
-            Unit* const front = fresh_.get() + kFreshFront - awaiting;
-            assert(bytes == fresh_.get() + kFreshFront);
-            std::copy_n(awaiting_.data(), awaiting, front);
-            raw = front;
-        }
-        Round(raw, awaiting + count, inputEnds);
+    const std::size_t units = codec_.WholeUnits(bytes, count, inputEnds);
+    Unit* const into = OnTwin() ? fresh_.get() + kFreshFront : work_ + held_ + awaiting;
+    const Unit* raw = codec_.Decode(bytes, units, into);
+    if (awaiting > 0) {
+        assert(raw == into);
+        std::copy_n(awaiting_.data(), awaiting, into - awaiting);
+        raw = into - awaiting;
     }
+    Round(raw, awaiting + units, inputEnds);
 }
 
 // A read of a little-endian wide file in place: its bytes, `count` of them, a
 // cut unit's first ones included, stand as units behind those awaiting, at
 // work_[held_ + awaitingCount_].
 template <class Unit> void TranslatedRun<Unit>::TakeInPlace(std::size_t count, bool inputEnds) {
-    const std::size_t units = count / sizeof(Unit);
     Unit* const raw = work_ + held_;
-    cutCount_ = count % sizeof(Unit);
-    cutIsLast_ = inputEnds;
-    std::memcpy(cut_.data(), reinterpret_cast<unsigned char*>(raw + awaitingCount_ + units),
-                cutCount_);
+    const std::size_t units = codec_.WholeUnits(
+        reinterpret_cast<const unsigned char*>(raw + awaitingCount_), count, inputEnds);
     Round(raw, awaitingCount_ + units, inputEnds);
 }
 
@@ -187,10 +164,7 @@ void TranslatedRun<Unit>::Round(const Unit* raw, std::size_t count, bool inputEn
 
     std::size_t size = held_;
     if (OnTwin()) {
-        std::size_t taken = 0; // of raw, by the fast stage
-        if constexpr (!kWide) {
-            taken = SingleBreakFront(raw, ready);
-        }
+        const std::size_t taken = SingleBreakFront(raw, ready); // of raw, by the fast stage
         size = held_ + ToCrLfTwin(raw + taken, ready - taken, work_ + held_);
     } else {
         size += ready; // the units stand behind those held back
@@ -222,16 +196,10 @@ void TranslatedRun<Unit>::Round(const Unit* raw, std::size_t count, bool inputEn
     } else {
         OwnTextRound(size, inputEnds);
     }
-    if (cutIsLast_ && cutCount_ > 0) { // the input has ended: they go last
-        std::memcpy(out_.get() + pending_, cut_.data(), cutCount_);
-        pending_ += cutCount_;
-        cutCount_ = 0;
-    }
+    codec_.QueueLast(queue_);
 
-    const std::size_t written = inputEnds ? pending_ : pending_ - pending_ % kWriteUnit;
-    Write(out_.get(), written);
-    std::memmove(out_.get(), out_.get() + written, pending_ - written);
-    pending_ -= written;
+    queue_.WriteWhole(inputEnds);
+    queue_.MoveTo(out_.get());
     progress_.BytesRead(bytesRead_);
 }
 
@@ -271,11 +239,11 @@ std::size_t TranslatedRun<Unit>::SingleBreakFront(const Unit* raw, std::size_t r
             text = front;
         }
         const SingleBreakResult fast =
-            SingleBreakChunks(mode_, text, ownCount + ready, lineBreak, out_.get() + pending_);
+            SingleBreakChunks(mode_, text, ownCount + ready, lineBreak, queue_.End());
         if (fast.consumed == 0) {
             return 0;
         }
-        pending_ += fast.produced;
+        queue_.Grow(fast.produced);
         held_ = 0;
         return fast.consumed - ownCount;
     }
@@ -334,49 +302,27 @@ void TranslatedRun<Unit>::OwnTextRoundInPlace(std::size_t size, bool inputEnds) 
     }
     std::array<Unit, kLongestPass> heldUnits{};
     std::copy_n(held, heldCount, heldUnits.data());
-    unsigned char* const queue = QueueStart();
-    std::size_t queued = pending_ + produced * sizeof(Unit);
-    if (cutIsLast_ && cutCount_ > 0) { // the input has ended: they go last
-        std::memcpy(queue + queued, cut_.data(), cutCount_);
-        queued += cutCount_;
-        cutCount_ = 0;
-    }
-    const std::size_t written = inputEnds ? queued : queued - queued % kWriteUnit;
-    Write(queue, written);
-    pending_ = queued - written;
-    std::memmove(reinterpret_cast<unsigned char*>(work_) - pending_, queue + written, pending_);
+    queue_.Grow(produced * sizeof(Unit));
+    codec_.QueueLast(queue_);
+    queue_.WriteWhole(inputEnds);
+    queue_.MoveTo(WorkBytes() - queue_.Count());
     held_ = heldCount;
     std::copy_n(heldUnits.data(), heldCount, work_);
 }
 
-// Output units units[0, produced) go behind the output waiting: `back` turns
-// a twin's CR LF into the file's own break first; wide units are encoded.
+// Output units units[0, produced) go behind the output waiting, as the file's
+// bytes: `back` first turns a twin's CR LF into the file's own break, where the
+// encoding takes them from.
 template <class Unit>
 void TranslatedRun<Unit>::Put(const Unit* units, std::size_t produced, bool back) {
-    unsigned char* const to = out_.get() + pending_;
-    if constexpr (kWide) {
-        if (back) {
-            produced = FromCrLfTwin(units, produced, fresh_.get(), *style_);
-            units = fresh_.get(); // the fresh units are all in the twin by now
-        }
-        EncodeUnits(units, produced, order_, to);
-        pending_ += produced * sizeof(Unit);
-    } else if (back) {
-        pending_ += FromCrLfTwin(units, produced, to, *style_);
-    } else {
-        std::memcpy(to, units, produced);
-        pending_ += produced;
+    unsigned char* const to = queue_.End();
+    if (back) {
+        // The fresh units are all in the twin by now: fresh_ is free.
+        Unit* const into = codec_.Staging(to, fresh_.get());
+        produced = FromCrLfTwin(units, produced, into, *style_);
+        units = into;
     }
-}
-
-template <class Unit>
-void TranslatedRun<Unit>::Write(const unsigned char* bytes, std::size_t count) {
-    try {
-        output_.Write(bytes, count);
-    } catch (...) {
-        writeFailed_ = true;
-        throw;
-    }
+    queue_.Grow(codec_.Encode(units, produced, to));
 }
 
 template class TranslatedRun<unsigned char>;

@@ -3,11 +3,12 @@
 // translated on the way in and back on the way out, round by round:
 //
 //     read    bytes from the input
-//     decode  UTF-16 or UTF-32 bytes into units (in the file's byte order; the
-//             bytes of a unit cut by the read wait for the next one, or are
-//             the file's last 1 to 3 bytes); none for a little-endian file on
-//             a little-endian processor while it runs as CR LF: its reads land
-//             where the passes run, and its output is written from there
+//     decode  UTF-16 or UTF-32 bytes into units (unit_codec.h: in the file's
+//             byte order; the bytes of a unit cut by the read wait for the next
+//             one, or are the file's last 1 to 3 bytes); none for a
+//             little-endian file on a little-endian processor while it runs as
+//             CR LF: its reads land where the passes run, and its output is
+//             written from there
 //     twin    every line break into one CR LF (line_breaks.h): for LF and CR
 //             files, all of a round's units but those the one-byte fast stage
 //             takes first (LF and CR files of bytes: the whole chunks at the
@@ -30,8 +31,10 @@
 #include "conversion/byte_files.h"
 #include "conversion/conversion.h"
 #include "conversion/line_breaks.h"
+#include "conversion/output_queue.h"
 #include "conversion/page_aligned.h"
 #include "conversion/progress_teller.h"
+#include "conversion/unit_codec.h"
 #include "conversion/wide_text.h"
 
 #include <array>
@@ -70,8 +73,9 @@ public:
     void Finish(const unsigned char* bytes, std::size_t count, bool inputEnds);
 
 private:
-    static constexpr bool kWide = sizeof(Unit) > 1;
+    static constexpr bool kWide = UnitCodec<Unit>::kWide;
 
+    std::size_t Read(unsigned char* into);
     void Take(const unsigned char* bytes, std::size_t count, bool inputEnds);
     void TakeInPlace(std::size_t count, bool inputEnds);
     void Round(const Unit* raw, std::size_t count, bool inputEnds);
@@ -79,15 +83,14 @@ private:
     std::size_t TwinOfAll(std::size_t size);
     void OwnTextRound(std::size_t size, bool inputEnds);
     void OwnTextRoundInPlace(std::size_t size, bool inputEnds);
-    unsigned char* QueueStart();
+    unsigned char* WorkBytes() { return reinterpret_cast<unsigned char*>(work_); }
     void LeaveInPlace();
     void Put(const Unit* units, std::size_t produced, bool back);
-    void Write(const unsigned char* bytes, std::size_t count);
     bool OnTwin() const { return style_ && RunsOnTwin(*style_); }
 
     ConversionMode mode_;
     std::optional<LineBreakStyle> style_;
-    ByteOrder order_;
+    UnitCodec<Unit> codec_;
     std::size_t blockSize_;
     std::int64_t inputSize_;
     std::int64_t bytesRead_;
@@ -96,6 +99,7 @@ private:
     ByteOutput& output_;
     ProgressTeller& progress_;
     unsigned char* readArea_;
+    unsigned char* readInto_ = nullptr; // where reads land but in place
 
     // Units read or decoded for a twin, behind room for those awaiting; also
     // where a twin's output comes back and a round's rest gets its twin.
@@ -108,12 +112,8 @@ private:
     PageAlignedBuffer<unsigned char> out_;
     // Output waiting for a whole write unit: at out_'s front, or in place
     // right before work_ (a little-endian wide file while it runs as CR LF).
-    std::size_t pending_ = 0;
+    OutputQueue queue_;
     bool inPlace_ = false;
-    std::array<unsigned char, sizeof(Unit)> cut_{}; // wide: the bytes of a unit cut by a read
-    std::size_t cutCount_ = 0;
-    bool cutIsLast_ = false; // those bytes are the file's last, copied as they are
-    bool writeFailed_ = false;
 };
 
 // Room asked of the output before its first write, by the style known by then
