@@ -11,7 +11,7 @@
 
 #include "conversion/apply_filter.h"
 #include "conversion/fast_stage.h"
-#include "conversion/filter_steps.h"
+#include "conversion/mode_passes.h"
 #include "conversion/processor_dispatch.h"
 
 #include <benchmark/benchmark.h>

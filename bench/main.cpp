@@ -2,8 +2,8 @@
 // The conversions of every mode against the floor and the copies of each corpus.
 #include "bench_table.h"
 
-#include "conversion/conversion.h"
 #include "conversion/processor_dispatch.h"
+#include "conversion/run_conversion.h"
 #include "support/reference_filter.h"
 #include "support/silent_progress.h"
 

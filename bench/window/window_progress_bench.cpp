@@ -22,7 +22,7 @@
 #include "controls/form.h"
 #include "controls/progress_bar.h"
 #include "conversion/apply_filter.h"
-#include "conversion/conversion.h"
+#include "conversion/run_conversion.h"
 #include "ui/progress_bar_sink.h"
 
 #include <QApplication>

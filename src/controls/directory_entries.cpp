@@ -3,7 +3,7 @@
 
 #include "controls/path_text.h"
 #include "conversion/file_descriptor.h"
-#include "conversion/pseudo_file_system.h"
+#include "file_systems/pseudo_file_system.h"
 
 #include <algorithm>
 #include <dirent.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/path_text.h"
 
-#include "conversion/in_out_error.h"
+#include "errors/in_out_error.h"
 
 #include <cerrno>
 #include <cstdint>

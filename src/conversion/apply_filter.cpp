@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/apply_filter.h"
 
-#include "conversion/filter_steps.h"
 #include "conversion/line_breaks.h"
+#include "conversion/mode_passes.h"
 #include "conversion/output_queue.h"
 #include "conversion/page_aligned.h"
 #include "conversion/progress_teller.h"

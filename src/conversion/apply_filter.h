@@ -3,7 +3,7 @@
 #pragma once
 
 #include "conversion/byte_files.h"
-#include "conversion/conversion.h"
+#include "conversion/conversion_mode.h"
 
 #include <cstddef>
 
@@ -19,7 +19,7 @@ inline constexpr std::size_t kTwinBlockSize = 2 * kDefaultBlockSize;
 // many reads as it needs, its units held from one to the next.
 inline constexpr std::size_t kMinimumBlockSize = 4;
 
-// Copies `input` into `output` under `mode` (the passes of filter_steps.h) until
+// Copies `input` into `output` under `mode` (the passes of mode_passes.h) until
 // the input is exhausted: a file of bytes, UTF-16 or UTF-32 (wide_text.h), with
 // the line breaks its first one tells (line_breaks.h). Asks `output` for room
 // before the first write. Tells `progress` the input's size first, then, as

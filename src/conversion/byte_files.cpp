@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/byte_files.h"
 
-#include "conversion/in_out_error.h"
-#include "conversion/path_parts.h"
-#include "conversion/pseudo_file_system.h"
+#include "errors/in_out_error.h"
+#include "file_systems/path_parts.h"
+#include "file_systems/pseudo_file_system.h"
 
 #include <cerrno>
 #include <climits>

@@ -2,8 +2,8 @@
 // The fast stage of the block filter (fast_stage.h): the 64-byte chunks at the
 // front of a block, done by the bit masks of their CRs (RemoveEmptyLines,
 // RemoveFormatting) or hyphens (RemoveHyphens) rather than one pass at a time.
-// It writes what the passes of filter_steps.h write and counts them as the
-// general loop of filter_steps.cpp would, which then finishes the block.
+// It writes what the passes of mode_passes.h write and counts them as the
+// general loop of mode_passes.cpp would, which then finishes the block.
 //
 //   Entry assumptions:
 //

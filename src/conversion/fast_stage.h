@@ -5,7 +5,7 @@
 // its end that every pass sees all the units it needs, up to the first chunk
 // whose passes could read a line break that is not a CR LF pair, done by the
 // bit masks of their CRs or hyphens. The
-// general loop of filter_steps.cpp takes the rest of the block from where the
+// general loop of mode_passes.cpp takes the rest of the block from where the
 // stage stops. Its contract is written at the top of fast_stage.cpp.
 //
 // The stage runs on x86-64 processors with AVX2 and the bit instructions; on
@@ -13,7 +13,7 @@
 // it does nothing and the general loop does the whole block.
 #pragma once
 
-#include "conversion/conversion.h"
+#include "conversion/conversion_mode.h"
 #include "conversion/pass_values.h"
 
 #include <cstddef>

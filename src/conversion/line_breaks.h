@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The three line-break styles a text file can have, how the file's first line
 // break tells its style, and the CR LF twin through which the passes of
-// filter_steps.h see every file.
+// mode_passes.h see every file.
 //
 // A line break is, read from left to right, the longest of
 //
@@ -28,7 +28,7 @@
 // it back is dropping every CR (LF style) or every LF (CR style). A text whose
 // line breaks are all CR LF pairs is its own twin: a CR LF file such as most
 // are runs the passes as it stands, and only the stretches after a line break
-// of another kind take the twin (filter_steps.h). No unit is ever taken for an
+// of another kind take the twin (mode_passes.h). No unit is ever taken for an
 // LF unseen, and none is lost.
 //
 // Units are bytes, or the 16-bit and 32-bit units of UTF-16 and UTF-32 text

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What every stage that runs the passes of filter_steps.h shares: the longest
+// What every stage that runs the passes of mode_passes.h shares: the longest
 // pass, the room a block keeps past its end, the unit values the modes test,
 // and what a stage tells of the passes it completed.
 #pragma once

@@ -8,7 +8,7 @@
 // that the bar ends full and never goes past it.
 #pragma once
 
-#include "conversion/conversion.h"
+#include "conversion/conversion_mode.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/replacement_file.h"
 
-#include "conversion/path_parts.h"
+#include "file_systems/path_parts.h"
 
 #include <cerrno>
 #include <climits>

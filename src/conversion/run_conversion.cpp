@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "conversion/run_conversion.h"
 #include "conversion/apply_filter.h"
-#include "conversion/conversion.h"
 #include "conversion/same_file.h"
 
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 #include "conversion/same_file.h"
 
 #include "conversion/letter_case.h"
-#include "conversion/path_parts.h"
+#include "file_systems/path_parts.h"
 
 #include <dirent.h>
 #include <stdlib.h>

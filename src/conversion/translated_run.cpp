@@ -2,7 +2,7 @@
 #include "conversion/translated_run.h"
 
 #include "conversion/fast_stage.h"
-#include "conversion/filter_steps.h"
+#include "conversion/mode_passes.h"
 #include "conversion/unit_search.h"
 
 #include <algorithm>
@@ -267,15 +267,24 @@ template <class Unit> void TranslatedRun<Unit>::OwnTextRound(std::size_t size, b
         std::memmove(work_, work_ + own.done.consumed, held_ * sizeof(Unit));
         return;
     }
+    const RestOnTwin twin = FilterRestOnTwin(own, size, inputEnds);
+    Put(twin.units, twin.done.produced, false);
+    held_ = twin.size - twin.done.consumed;
+    std::memcpy(work_, twin.units + twin.done.consumed, held_ * sizeof(Unit));
+}
+
+// The rest of a round from its first line break of another kind on, work_[
+// own.twinFrom, size), with the units of the pass unfinished before it: their
+// twin in fresh_, filtered there.
+template <class Unit>
+typename TranslatedRun<Unit>::RestOnTwin
+TranslatedRun<Unit>::FilterRestOnTwin(const OwnTextResult& own, std::size_t size, bool inputEnds) {
     Unit* const rest = fresh_.get();
     const std::size_t unfinished = own.twinFrom - own.done.consumed;
     std::memcpy(rest, work_ + own.done.consumed, unfinished * sizeof(Unit));
     const std::size_t restSize =
         unfinished + ToCrLfTwin(work_ + own.twinFrom, size - own.twinFrom, rest + unfinished);
-    const BlockResult done = FilterBlock(mode_, rest, restSize, inputEnds);
-    Put(rest, done.produced, false);
-    held_ = restSize - done.consumed;
-    std::memcpy(work_, rest + done.consumed, held_ * sizeof(Unit));
+    return {rest, restSize, FilterBlock(mode_, rest, restSize, inputEnds)};
 }
 
 // A round of a CR LF file in place, work_[0, size): the output of its passes
@@ -289,16 +298,11 @@ void TranslatedRun<Unit>::OwnTextRoundInPlace(std::size_t size, bool inputEnds) 
     const Unit* held = work_ + own.done.consumed;
     std::size_t heldCount = size - own.done.consumed;
     if (own.twinFrom != size) {
-        Unit* const rest = fresh_.get();
-        const std::size_t unfinished = own.twinFrom - own.done.consumed;
-        std::memcpy(rest, work_ + own.done.consumed, unfinished * sizeof(Unit));
-        const std::size_t restSize =
-            unfinished + ToCrLfTwin(work_ + own.twinFrom, size - own.twinFrom, rest + unfinished);
-        const BlockResult done = FilterBlock(mode_, rest, restSize, inputEnds);
-        std::memcpy(work_ + produced, rest, done.produced * sizeof(Unit));
-        produced += done.produced;
-        held = rest + done.consumed;
-        heldCount = restSize - done.consumed;
+        const RestOnTwin twin = FilterRestOnTwin(own, size, inputEnds);
+        std::memcpy(work_ + produced, twin.units, twin.done.produced * sizeof(Unit));
+        produced += twin.done.produced;
+        held = twin.units + twin.done.consumed;
+        heldCount = twin.size - twin.done.consumed;
     }
     std::array<Unit, kLongestPass> heldUnits{};
     std::copy_n(held, heldCount, heldUnits.data());

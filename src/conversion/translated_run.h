@@ -16,8 +16,8 @@
 //             filtered on their own break straight into the output,
 //             fast_stage.h); for a CR LF file (wide only here) the round's
 //             units from its first line break of another kind on, the units
-//             before it as they stand (filter_steps.h, FilterOwnText)
-//     filter  the passes of filter_steps.h, in place
+//             before it as they stand (mode_passes.h, FilterOwnText)
+//     filter  the passes of mode_passes.h, in place
 //     back    LF and CR files: every CR LF of the output into the file's break
 //     encode  wide units into bytes (none in place); then whole write units
 //             go to the output
@@ -29,8 +29,9 @@
 #pragma once
 
 #include "conversion/byte_files.h"
-#include "conversion/conversion.h"
+#include "conversion/conversion_mode.h"
 #include "conversion/line_breaks.h"
+#include "conversion/mode_passes.h"
 #include "conversion/output_queue.h"
 #include "conversion/page_aligned.h"
 #include "conversion/progress_teller.h"
@@ -83,6 +84,12 @@ private:
     std::size_t TwinOfAll(std::size_t size);
     void OwnTextRound(std::size_t size, bool inputEnds);
     void OwnTextRoundInPlace(std::size_t size, bool inputEnds);
+    struct RestOnTwin {
+        Unit* units;      // in fresh_
+        std::size_t size; // units of the twin
+        BlockResult done; // the passes over them
+    };
+    RestOnTwin FilterRestOnTwin(const OwnTextResult& own, std::size_t size, bool inputEnds);
     unsigned char* WorkBytes() { return reinterpret_cast<unsigned char*>(work_); }
     void LeaveInPlace();
     void Put(const Unit* units, std::size_t produced, bool back);

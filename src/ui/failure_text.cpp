@@ -3,7 +3,7 @@
 
 #include "controls/application.h"
 #include "controls/path_text.h"
-#include "conversion/in_out_error.h"
+#include "errors/in_out_error.h"
 
 #include <cstring>
 

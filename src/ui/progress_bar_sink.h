@@ -5,7 +5,7 @@
 #pragma once
 
 #include "controls/progress_bar.h"
-#include "conversion/conversion.h"
+#include "conversion/conversion_mode.h"
 
 #include <atomic>
 #include <chrono>

@@ -5,7 +5,7 @@
 #include "controls/application.h"
 #include "controls/background_run.h"
 #include "controls/path_text.h"
-#include "conversion/conversion.h"
+#include "conversion/run_conversion.h"
 #include "ui/failure_text.h"
 #include "ui/progress_bar_sink.h"
 #include "ui/run_path.h"

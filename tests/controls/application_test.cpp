@@ -2,7 +2,7 @@
 // The application object: its title, the error box's text and the top-level handler.
 #include "controls/application.h"
 #include "controls/notify_event.h"
-#include "conversion/in_out_error.h"
+#include "errors/in_out_error.h"
 #include "support/recording_application.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 // end, failures and window-thread tasks travel between the two threads.
 #include "controls/background_run.h"
 #include "controls/notify_event.h"
-#include "conversion/in_out_error.h"
+#include "errors/in_out_error.h"
 #include "support/recording_application.h"
 #include "support/sample_form.h"
 #include "support/when_box_opens.h"

@@ -3,7 +3,7 @@
 // mouse or keyboard firing OnClick.
 #include "controls/directory_entries.h"
 #include "controls/path_text.h"
-#include "conversion/in_out_error.h"
+#include "errors/in_out_error.h"
 #include "support/legacy_names.h"
 #include "support/recording_application.h"
 #include "support/sample_form.h"

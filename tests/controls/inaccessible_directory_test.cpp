@@ -2,7 +2,7 @@
 // A directory the user may not enter: the lists raise "File access denied" and
 // change nothing. Runs as an unprivileged user (root may enter anything).
 #include "controls/path_text.h"
-#include "conversion/in_out_error.h"
+#include "errors/in_out_error.h"
 #include "support/recording_application.h"
 #include "support/sample_form.h"
 #include "support/temporary_tree.h"

@@ -2,7 +2,7 @@
 // Names carried between bytes and Qt's text: UTF-8 as characters, every other
 // byte kept, so that a name in a legacy encoding comes back byte for byte.
 #include "controls/path_text.h"
-#include "conversion/in_out_error.h"
+#include "errors/in_out_error.h"
 #include "support/temporary_tree.h"
 
 #include <QFile>

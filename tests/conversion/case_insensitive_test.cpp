@@ -11,8 +11,8 @@
 #include "support/silent_progress.h"
 #include "support/temporary_directory.h"
 
-#include "conversion/conversion.h"
-#include "conversion/in_out_error.h"
+#include "conversion/run_conversion.h"
+#include "errors/in_out_error.h"
 
 #include <gtest/gtest.h>
 

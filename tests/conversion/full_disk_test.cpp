@@ -6,7 +6,7 @@
 #include "support/private_mounts.h"
 #include "support/reference_filter.h"
 
-#include "conversion/in_out_error.h"
+#include "errors/in_out_error.h"
 
 #include <cerrno>
 #include <memory>

@@ -2,7 +2,7 @@
 // The system's error numbers as the program's codes and messages.
 #include "support/file_fixture.h"
 
-#include "conversion/in_out_error.h"
+#include "errors/in_out_error.h"
 
 #include <cerrno>
 #include <set>

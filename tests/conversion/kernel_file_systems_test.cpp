@@ -5,7 +5,7 @@
 #include "support/file_fixture.h"
 #include "support/private_mounts.h"
 
-#include "conversion/in_out_error.h"
+#include "errors/in_out_error.h"
 
 #include <sys/stat.h>
 

@@ -6,7 +6,7 @@
 #include "support/file_fixture.h"
 
 #include "conversion/file_descriptor.h"
-#include "conversion/in_out_error.h"
+#include "errors/in_out_error.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

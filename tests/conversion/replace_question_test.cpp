@@ -3,7 +3,7 @@
 // asked, and what each answer leaves on disk.
 #include "support/file_fixture.h"
 
-#include "conversion/in_out_error.h"
+#include "errors/in_out_error.h"
 
 #include <optional>
 

@@ -5,9 +5,9 @@
 #include "support/file_fixture.h"
 #include "support/filter_harness.h"
 
-#include "conversion/in_out_error.h"
-#include "conversion/path_parts.h"
 #include "conversion/replacement_file.h"
+#include "errors/in_out_error.h"
+#include "file_systems/path_parts.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

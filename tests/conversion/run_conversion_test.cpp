@@ -4,7 +4,7 @@
 #include "support/file_fixture.h"
 #include "support/working_directory.h"
 
-#include "conversion/in_out_error.h"
+#include "errors/in_out_error.h"
 
 #include <map>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 #include "support/file_fixture.h"
 #include "support/filter_harness.h"
 
-#include "conversion/in_out_error.h"
+#include "errors/in_out_error.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 #include "support/filter_harness.h"
 #include "support/system_call_faults.h"
 
-#include "conversion/in_out_error.h"
+#include "errors/in_out_error.h"
 
 #include <cerrno>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The README's before/after examples, run through the real conversion: what the README shows a
 // user is what the program does.
-#include "conversion/conversion.h"
+#include "conversion/run_conversion.h"
 #include "support/documented_examples.h"
 
 #include <gtest/gtest.h>

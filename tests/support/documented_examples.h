@@ -3,7 +3,7 @@
 // through the real conversion: what a user reads is what the program writes.
 #pragma once
 
-#include "conversion/conversion.h"
+#include "conversion/run_conversion.h"
 #include "support/silent_progress.h"
 #include "support/temporary_directory.h"
 

@@ -4,7 +4,7 @@
 // test process itself (dropped privileges, resource limits).
 #pragma once
 
-#include "conversion/conversion.h"
+#include "conversion/run_conversion.h"
 #include "support/silent_progress.h"
 #include "support/temporary_directory.h"
 #include "support/unprivileged.h"

@@ -3,7 +3,7 @@
 // directory, with error boxes recorded, and the steps a person takes.
 #pragma once
 
-#include "conversion/conversion.h"
+#include "conversion/run_conversion.h"
 #include "support/press_key.h"
 #include "support/recording_application.h"
 #include "support/silent_progress.h"

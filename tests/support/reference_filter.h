@@ -5,7 +5,7 @@
 // LF twin), the steps run over all of it, and the result is put together again.
 #pragma once
 
-#include "conversion/conversion.h"
+#include "conversion/conversion_mode.h"
 
 #include <cstdint>
 #include <optional>

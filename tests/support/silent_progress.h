@@ -2,7 +2,7 @@
 // A progress sink that takes no notice: for runs whose progress nobody watches.
 #pragma once
 
-#include "conversion/conversion.h"
+#include "conversion/conversion_mode.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // What the error box says of a failure: the message as always, the system's
 // words after an "I/O error N", and a line naming the failed file as the
 // fields show it; on the real window, through the application's error box.
-#include "conversion/in_out_error.h"
+#include "errors/in_out_error.h"
 #include "support/form1_fixture.h"
 #include "ui/failure_text.h"
 

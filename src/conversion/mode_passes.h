@@ -57,7 +57,7 @@
 // run of units that start no pattern is counted by its length.
 #pragma once
 
-#include "conversion/conversion.h"
+#include "conversion/conversion_mode.h"
 #include "conversion/pass_values.h"
 
 #include <cstddef>

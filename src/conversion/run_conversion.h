@@ -3,22 +3,11 @@
 // three correction modes. Knows nothing of windows or toolkits.
 #pragma once
 
-#include "conversion/in_out_error.h"
+#include "conversion/conversion_mode.h"
+#include "errors/in_out_error.h"
 
-#include <cstdint>
 #include <functional>
 #include <string>
-
-enum class ConversionMode { RemoveEmptyLines, RemoveFormatting, RemoveHyphens };
-
-// Where a conversion reports how far it has got.
-class ProgressSink {
-public:
-    virtual ~ProgressSink() = default;
-    virtual void
-    SetMaximum(std::int64_t maximum) = 0; // the input's size in bytes, before the first pass
-    virtual void StepBy(std::int64_t passes) = 0; // passes completed since the last call
-};
 
 // Asked once the input is open and before the output is created, when the
 // output path names an existing file (not a directory) other than the input:

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "conversion/filter_steps.h"
+#include "conversion/mode_passes.h"
 
 #include "conversion/dialogue_dash.h"
 #include "conversion/fast_stage.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "conversion/pseudo_file_system.h"
+#include "file_systems/pseudo_file_system.h"
 
 #include <linux/magic.h>
 #include <sys/statfs.h>
