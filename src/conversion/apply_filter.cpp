@@ -18,10 +18,9 @@
 namespace {
 
 // Room before the read area for the output still waiting (under a unit), the
-// units of an unfinished pass and those awaiting the next read: a unit and
-// more, in whole pages. A wide file's reads also put a cut unit's first bytes
-// there.
-constexpr std::size_t kHeadroom = kWriteUnit + kPageSize;
+// units of an unfinished pass and those awaiting the next read. A wide file's
+// reads also put a cut unit's first bytes there.
+constexpr std::size_t kHeadroom = kQueueHeadroom;
 static_assert(kHeadroom >= kWriteUnit + kLongestPass + kMostUnitsAwaiting);
 
 // A CR LF file of bytes runs here, in place in one block: every read lands at
@@ -66,8 +65,8 @@ private:
     bool Round(bool firstRead);
     template <class Unit> void RunWide(ByteOrder order, std::size_t got, bool inputEnds);
     void RunOnTwin(unsigned char* work, std::size_t rawEnd, bool inputEnds, bool firstRead);
-    void FilterRestOnTwin(unsigned char* work, std::size_t size, const OwnTextResult& own,
-                          bool inputEnds);
+    void WriteRestOnTwin(unsigned char* work, std::size_t size, const OwnTextResult& own,
+                         bool inputEnds);
     void Keep(const unsigned char* held, std::size_t heldCount);
 
     ConversionMode mode_;
@@ -151,7 +150,7 @@ bool BlockRun::Round(bool firstRead) {
         Keep(work + own.done.consumed, size - own.done.consumed);
     } else {
         countsPasses_ = false;
-        FilterRestOnTwin(work, size, own, inputEnds);
+        WriteRestOnTwin(work, size, own, inputEnds);
     }
 
     if (countsPasses_) {
@@ -203,13 +202,13 @@ void BlockRun::RunOnTwin(unsigned char* work, std::size_t rawEnd, bool inputEnds
 // The rest of a block from its first line break that is not a CR LF pair on,
 // work[own.twinFrom, size), goes on its twin, behind the units of the pass the
 // block's own text left unfinished; its output follows the block's.
-void BlockRun::FilterRestOnTwin(unsigned char* work, std::size_t size, const OwnTextResult& own,
-                                bool inputEnds) {
+void BlockRun::WriteRestOnTwin(unsigned char* work, std::size_t size, const OwnTextResult& own,
+                               bool inputEnds) {
     // Room for the block's output under a whole write unit, then the units of
     // an unfinished pass and the twin of a round's units at most (a read's,
     // those held and those awaiting), with the slack of the filter and the
     // translations.
-    constexpr std::size_t kBefore = kWriteUnit + kPageSize;
+    constexpr std::size_t kBefore = kQueueHeadroom;
     if (!twinBlock_) {
         twinBlock_ = MakePageAligned<unsigned char>(
             kBefore + kLongestPass + 2 * (blockSize_ + kLongestPass + kMostUnitsAwaiting) +
@@ -217,16 +216,12 @@ void BlockRun::FilterRestOnTwin(unsigned char* work, std::size_t size, const Own
     }
     queue_.WriteWhole(false);
     unsigned char* const rest = twinBlock_.get() + kBefore;
-    const std::size_t unfinished = own.twinFrom - own.done.consumed;
-    std::memcpy(rest, work + own.done.consumed, unfinished);
-    const std::size_t restSize =
-        unfinished + ToCrLfTwin(work + own.twinFrom, size - own.twinFrom, rest + unfinished);
-    const BlockResult done = FilterBlock(mode_, rest, restSize, inputEnds);
+    const RestOnTwinResult twin = FilterRestOnTwin(mode_, work, size, own, rest, inputEnds);
 
     queue_.MoveTo(rest - queue_.Count());
-    queue_.Grow(done.produced);
+    queue_.Grow(twin.done.produced);
     queue_.WriteWhole(inputEnds);
-    Keep(rest + done.consumed, restSize - done.consumed);
+    Keep(rest + twin.done.consumed, twin.size - twin.done.consumed);
 }
 
 // The output still waiting and the units of an unfinished pass, held[0,

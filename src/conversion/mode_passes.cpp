@@ -208,9 +208,25 @@ OwnTextResult FilterOwnText(ConversionMode mode, Unit* data, std::size_t size, b
     return {GeneralLoop(mode, data, twinFrom, inputEnds && twinFrom == size, fast), twinFrom};
 }
 
+template <class Unit>
+RestOnTwinResult FilterRestOnTwin(ConversionMode mode, const Unit* data, std::size_t size,
+                                  const OwnTextResult& own, Unit* rest, bool inputEnds) {
+    const std::size_t unfinished = own.twinFrom - own.done.consumed;
+    std::memcpy(rest, data + own.done.consumed, unfinished * sizeof(Unit));
+    const std::size_t restSize =
+        unfinished + ToCrLfTwin(data + own.twinFrom, size - own.twinFrom, rest + unfinished);
+    return {FilterBlock(mode, rest, restSize, inputEnds), restSize};
+}
+
 template BlockResult FilterBlock(ConversionMode, unsigned char*, std::size_t, bool);
 template BlockResult FilterBlock(ConversionMode, char16_t*, std::size_t, bool);
 template BlockResult FilterBlock(ConversionMode, char32_t*, std::size_t, bool);
 template OwnTextResult FilterOwnText(ConversionMode, unsigned char*, std::size_t, bool);
 template OwnTextResult FilterOwnText(ConversionMode, char16_t*, std::size_t, bool);
 template OwnTextResult FilterOwnText(ConversionMode, char32_t*, std::size_t, bool);
+template RestOnTwinResult FilterRestOnTwin(ConversionMode, const unsigned char*, std::size_t,
+                                           const OwnTextResult&, unsigned char*, bool);
+template RestOnTwinResult FilterRestOnTwin(ConversionMode, const char16_t*, std::size_t,
+                                           const OwnTextResult&, char16_t*, bool);
+template RestOnTwinResult FilterRestOnTwin(ConversionMode, const char32_t*, std::size_t,
+                                           const OwnTextResult&, char32_t*, bool);

@@ -89,3 +89,15 @@ struct OwnTextResult {
 // unless `inputEnds`, must not end with units awaiting the next (line_breaks.h).
 template <class Unit>
 OwnTextResult FilterOwnText(ConversionMode mode, Unit* data, std::size_t size, bool inputEnds);
+
+// The rest of data[0, size) after FilterOwnText stopped at `own.twinFrom`: the
+// units of its unfinished pass and the CR LF twin of data[own.twinFrom, size)
+// go to `rest` (room for 2 * size units and the slacks), where the passes
+// filter them in place. `size` is how many units the twin holds.
+struct RestOnTwinResult {
+    BlockResult done;
+    std::size_t size;
+};
+template <class Unit>
+RestOnTwinResult FilterRestOnTwin(ConversionMode mode, const Unit* data, std::size_t size,
+                                  const OwnTextResult& own, Unit* rest, bool inputEnds);

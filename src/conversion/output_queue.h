@@ -6,8 +6,15 @@
 #pragma once
 
 #include "conversion/byte_files.h"
+#include "conversion/page_aligned.h"
 
 #include <cstddef>
+
+// Room a run keeps in front of where its output follows the queue: the output
+// waiting stays under a whole write unit, and a page more holds the few units
+// a run keeps there besides (an unfinished pass, those awaiting the next read),
+// so that what follows starts on a page.
+inline constexpr std::size_t kQueueHeadroom = kWriteUnit + kPageSize;
 
 class OutputQueue {
 public:

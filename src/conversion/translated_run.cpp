@@ -58,7 +58,7 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
     constexpr std::size_t kOffPage = kPageSize / 2 / sizeof(Unit);
     // In place, the output waiting for a whole write unit stands right before
     // the work: room for a unit's worth and a page.
-    constexpr std::size_t kQueueRoom = (kWriteUnit + kPageSize) / sizeof(Unit);
+    constexpr std::size_t kQueueRoom = kQueueHeadroom / sizeof(Unit);
     workBuffer_ = MakePageAligned<Unit>(kQueueRoom + kOffPage + workUnits + kSpanSlack);
     work_ = workBuffer_.get() + kQueueRoom + kOffPage;
     // Bytes always run on a twin, so only wide units run in place.
@@ -267,24 +267,11 @@ template <class Unit> void TranslatedRun<Unit>::OwnTextRound(std::size_t size, b
         std::memmove(work_, work_ + own.done.consumed, held_ * sizeof(Unit));
         return;
     }
-    const RestOnTwin twin = FilterRestOnTwin(own, size, inputEnds);
-    Put(twin.units, twin.done.produced, false);
+    const RestOnTwinResult twin =
+        FilterRestOnTwin(mode_, work_, size, own, fresh_.get(), inputEnds);
+    Put(fresh_.get(), twin.done.produced, false);
     held_ = twin.size - twin.done.consumed;
-    std::memcpy(work_, twin.units + twin.done.consumed, held_ * sizeof(Unit));
-}
-
-// The rest of a round from its first line break of another kind on, work_[
-// own.twinFrom, size), with the units of the pass unfinished before it: their
-// twin in fresh_, filtered there.
-template <class Unit>
-typename TranslatedRun<Unit>::RestOnTwin
-TranslatedRun<Unit>::FilterRestOnTwin(const OwnTextResult& own, std::size_t size, bool inputEnds) {
-    Unit* const rest = fresh_.get();
-    const std::size_t unfinished = own.twinFrom - own.done.consumed;
-    std::memcpy(rest, work_ + own.done.consumed, unfinished * sizeof(Unit));
-    const std::size_t restSize =
-        unfinished + ToCrLfTwin(work_ + own.twinFrom, size - own.twinFrom, rest + unfinished);
-    return {rest, restSize, FilterBlock(mode_, rest, restSize, inputEnds)};
+    std::memcpy(work_, fresh_.get() + twin.done.consumed, held_ * sizeof(Unit));
 }
 
 // A round of a CR LF file in place, work_[0, size): the output of its passes
@@ -298,10 +285,11 @@ void TranslatedRun<Unit>::OwnTextRoundInPlace(std::size_t size, bool inputEnds) 
     const Unit* held = work_ + own.done.consumed;
     std::size_t heldCount = size - own.done.consumed;
     if (own.twinFrom != size) {
-        const RestOnTwin twin = FilterRestOnTwin(own, size, inputEnds);
-        std::memcpy(work_ + produced, twin.units, twin.done.produced * sizeof(Unit));
+        const RestOnTwinResult twin =
+            FilterRestOnTwin(mode_, work_, size, own, fresh_.get(), inputEnds);
+        std::memcpy(work_ + produced, fresh_.get(), twin.done.produced * sizeof(Unit));
         produced += twin.done.produced;
-        held = twin.units + twin.done.consumed;
+        held = fresh_.get() + twin.done.consumed;
         heldCount = twin.size - twin.done.consumed;
     }
     std::array<Unit, kLongestPass> heldUnits{};

@@ -84,12 +84,6 @@ private:
     std::size_t TwinOfAll(std::size_t size);
     void OwnTextRound(std::size_t size, bool inputEnds);
     void OwnTextRoundInPlace(std::size_t size, bool inputEnds);
-    struct RestOnTwin {
-        Unit* units;      // in fresh_
-        std::size_t size; // units of the twin
-        BlockResult done; // the passes over them
-    };
-    RestOnTwin FilterRestOnTwin(const OwnTextResult& own, std::size_t size, bool inputEnds);
     unsigned char* WorkBytes() { return reinterpret_cast<unsigned char*>(work_); }
     void LeaveInPlace();
     void Put(const Unit* units, std::size_t produced, bool back);
