@@ -44,27 +44,35 @@ std::string Without(const std::string& piece, char dropped) {
     return bytes;
 }
 
-// `piece` with each byte widened to a little-endian unit of `unitBytes` bytes.
-std::string Widened(const std::string& piece, unsigned unitBytes) {
+// `piece` with each byte widened to a unit of `unitBytes` bytes in the form's
+// byte order: the byte first for little-endian units, last for big-endian ones.
+std::string Widened(const std::string& piece, unsigned unitBytes, bool bigEndian) {
     if (unitBytes == 1) {
         return piece;
     }
     std::string units(piece.size() * unitBytes, '\0');
+    const std::size_t place = bigEndian ? unitBytes - 1 : 0;
     for (std::size_t at = 0; at < piece.size(); ++at) {
-        units[at * unitBytes] = piece[at];
+        units[at * unitBytes + place] = piece[at];
     }
     return units;
+}
+
+// The mark U+FEFF as a unit of the form.
+std::string MarkOf(CorpusForm form) {
+    const std::string padding(form.unitBytes - 2, '\0');
+    return form.bigEndian ? padding + "\xFE\xFF" : "\xFF\xFE" + padding;
 }
 
 // The CR LF text `piece` in `form`.
 std::string InForm(const std::string& piece, CorpusForm form) {
     switch (form.breaks) {
     case LineBreaks::CrLf:
-        return Widened(piece, form.unitBytes);
+        return Widened(piece, form.unitBytes, form.bigEndian);
     case LineBreaks::Lf: // the text has a CR only before its LF
-        return Widened(Without(piece, '\r'), form.unitBytes);
+        return Widened(Without(piece, '\r'), form.unitBytes, form.bigEndian);
     case LineBreaks::Cr: // and an LF only after its CR
-        return Widened(Without(piece, '\n'), form.unitBytes);
+        return Widened(Without(piece, '\n'), form.unitBytes, form.bigEndian);
     }
     throw std::invalid_argument("unknown line breaks");
 }
@@ -127,7 +135,7 @@ void WriteCorpus(const std::string& path, std::int64_t bytes, CorpusForm form, s
     }
     const int fd = file.Get();
     if (form.unitBytes > 1) {
-        WriteAll(fd, "\xFF\xFE" + std::string(form.unitBytes - 2, '\0')); // the mark U+FEFF
+        WriteAll(fd, MarkOf(form));
     }
     Random random(seed);
     std::string piece;

@@ -10,12 +10,14 @@ namespace bench {
 
 enum class LineBreaks { CrLf, Lf, Cr };
 
-// How a corpus file holds the text: its line breaks, and its unit. The text is
-// ASCII, so a wider unit is each byte widened, little-endian, behind the mark
-// FF FE (padded with zero bytes to a unit: FF FE 00 00 for 32-bit units).
+// How a corpus file holds the text: its line breaks, its unit and the unit's
+// byte order. The text is ASCII, so a wider unit is each byte widened behind
+// the mark U+FEFF: FF FE (FF FE 00 00 for 32-bit units) little-endian, FE FF
+// (00 00 FE FF) big-endian.
 struct CorpusForm {
     LineBreaks breaks = LineBreaks::CrLf;
-    unsigned unitBytes = 1; // 1: bytes; 2: UTF-16LE; 4: UTF-32LE
+    unsigned unitBytes = 1; // 1: bytes; 2: UTF-16; 4: UTF-32
+    bool bigEndian = false; // wider units only
 };
 
 // Writes about `bytes` bytes of such text as CR LF bytes (whole lines) to `path`

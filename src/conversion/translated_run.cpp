@@ -62,7 +62,7 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
     workBuffer_ = MakePageAligned<Unit>(kQueueRoom + kOffPage + workUnits + kSpanSlack);
     work_ = workBuffer_.get() + kQueueRoom + kOffPage;
     // Bytes always run on a twin, so only wide units run in place.
-    inPlace_ = codec_.UnitsStandInBytes() && !OnTwin();
+    inPlace_ = UnitCodec<Unit>::kRunsInPlace && !OnTwin();
     // A wide file's reads land in the caller's read area, to be decoded; a file
     // of bytes reads where its twin is taken from.
     readInto_ = kWide ? readArea_ : reinterpret_cast<unsigned char*>(fresh_.get() + kFreshFront);
@@ -145,13 +145,14 @@ void TranslatedRun<Unit>::Take(const unsigned char* bytes, std::size_t count, bo
     Round(raw, awaiting + units, inputEnds);
 }
 
-// A read of a little-endian wide file in place: its bytes, `count` of them, a
-// cut unit's first ones included, stand as units behind those awaiting, at
-// work_[held_ + awaitingCount_].
+// A read of a wide file in place: its bytes, `count` of them, a cut unit's
+// first ones included, stand behind the units awaiting, at work_[held_ +
+// awaitingCount_], and become units there (in the processor's order).
 template <class Unit> void TranslatedRun<Unit>::TakeInPlace(std::size_t count, bool inputEnds) {
     Unit* const raw = work_ + held_;
     const std::size_t units = codec_.WholeUnits(
         reinterpret_cast<const unsigned char*>(raw + awaitingCount_), count, inputEnds);
+    codec_.ToUnitsInPlace(raw + awaitingCount_, units);
     Round(raw, awaitingCount_ + units, inputEnds);
 }
 
@@ -294,6 +295,7 @@ void TranslatedRun<Unit>::OwnTextRoundInPlace(std::size_t size, bool inputEnds) 
     }
     std::array<Unit, kLongestPass> heldUnits{};
     std::copy_n(held, heldCount, heldUnits.data());
+    codec_.ToBytesInPlace(work_, produced);
     queue_.Grow(produced * sizeof(Unit));
     codec_.QueueLast(queue_);
     queue_.WriteWhole(inputEnds);

@@ -5,10 +5,10 @@
 //     read    bytes from the input
 //     decode  UTF-16 or UTF-32 bytes into units (unit_codec.h: in the file's
 //             byte order; the bytes of a unit cut by the read wait for the next
-//             one, or are the file's last 1 to 3 bytes); none for a
-//             little-endian file on a little-endian processor while it runs as
-//             CR LF: its reads land where the passes run, and its output is
-//             written from there
+//             one, or are the file's last 1 to 3 bytes); no copy for a wide
+//             file while it runs as CR LF: its reads land where the passes
+//             run, its units' bytes swapped there when the file's byte order
+//             is not the processor's, and its output is written from there
 //     twin    every line break into one CR LF (line_breaks.h): for LF and CR
 //             files, all of a round's units but those the one-byte fast stage
 //             takes first (LF and CR files of bytes: the whole chunks at the
@@ -19,8 +19,8 @@
 //             before it as they stand (mode_passes.h, FilterOwnText)
 //     filter  the passes of mode_passes.h, in place
 //     back    LF and CR files: every CR LF of the output into the file's break
-//     encode  wide units into bytes (none in place); then whole write units
-//             go to the output
+//     encode  wide units into bytes (in place: swapped back where they stand,
+//             or nothing); then whole write units go to the output
 //
 // The last CRs of a round wait for the next one, which tells the line break
 // they start. A file whose style is not known yet (no line break seen so far)
@@ -112,7 +112,7 @@ private:
     std::size_t awaitingCount_ = 0;
     PageAlignedBuffer<unsigned char> out_;
     // Output waiting for a whole write unit: at out_'s front, or in place
-    // right before work_ (a little-endian wide file while it runs as CR LF).
+    // right before work_ (a wide file while it runs as CR LF).
     OutputQueue queue_;
     bool inPlace_ = false;
 };

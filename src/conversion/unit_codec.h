@@ -24,12 +24,23 @@ public:
     explicit UnitCodec(ByteOrder order)
         : order_(order) {}
 
-    // Whether the file's bytes already are its units in memory: a file of bytes,
-    // or a little-endian wide file on a little-endian processor.
-    bool UnitsStandInBytes() const {
-        return !kWide ||
-               (order_ == ByteOrder::LittleEndian && std::endian::native == std::endian::little);
+    // Whether the file's bytes can be its units where they were read: wide
+    // units can, swapped in place where the file's byte order is not the
+    // processor's (ToUnitsInPlace, ToBytesInPlace). Bytes go on a twin.
+    static constexpr bool kRunsInPlace = kWide;
+
+    // Units that a read put at units[0, count), in the file's byte order, as the
+    // processor's units, where they stand.
+    void ToUnitsInPlace(Unit* units, std::size_t count) const {
+        if constexpr (kWide) {
+            if (!InHostOrder()) {
+                SwapUnitsInPlace(units, count);
+            }
+        }
     }
+
+    // Output units units[0, count) as the file's bytes, where they stand.
+    void ToBytesInPlace(Unit* units, std::size_t count) const { ToUnitsInPlace(units, count); }
 
     // Of a read's bytes[0, count): how many whole units they hold. The bytes
     // after those are the first of a cut unit, kept for the next read or, when
@@ -104,6 +115,10 @@ public:
     }
 
 private:
+    bool InHostOrder() const {
+        return (order_ == ByteOrder::LittleEndian) == (std::endian::native == std::endian::little);
+    }
+
     ByteOrder order_;
     std::array<unsigned char, sizeof(Unit)> cut_{};
     std::size_t cutCount_ = 0;

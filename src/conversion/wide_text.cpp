@@ -71,6 +71,34 @@ void EncodeUnits(const Unit* units, std::size_t count, ByteOrder order, unsigned
     }
 }
 
+// By shifts too, which the compiler makes into vector byte swaps: 32 bytes at
+// a time where the processor has AVX2 (each function is built twice and the
+// one the processor runs is chosen when the program loads).
+template <class Unit> inline void SwapEachUnit(Unit* units, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Unit unit = units[i];
+        Unit swapped = 0;
+        for (std::size_t k = 0; k < sizeof(Unit); ++k) {
+            swapped |= static_cast<Unit>((unit >> (8 * k) & 0xFF) << (8 * (sizeof(Unit) - 1 - k)));
+        }
+        units[i] = swapped;
+    }
+}
+
+#if defined(__x86_64__)
+#define MORVANEX_SWAP_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define MORVANEX_SWAP_CLONES
+#endif
+
+MORVANEX_SWAP_CLONES void SwapUnitsInPlace(char16_t* units, std::size_t count) {
+    SwapEachUnit(units, count);
+}
+
+MORVANEX_SWAP_CLONES void SwapUnitsInPlace(char32_t* units, std::size_t count) {
+    SwapEachUnit(units, count);
+}
+
 template void DecodeUnits(const unsigned char*, std::size_t, ByteOrder, char16_t*);
 template void DecodeUnits(const unsigned char*, std::size_t, ByteOrder, char32_t*);
 template void EncodeUnits(const char16_t*, std::size_t, ByteOrder, unsigned char*);

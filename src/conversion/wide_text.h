@@ -38,3 +38,8 @@ void DecodeUnits(const unsigned char* bytes, std::size_t count, ByteOrder order,
 // units[0, count) as count * sizeof(Unit) bytes of `order`, into bytes.
 template <class Unit>
 void EncodeUnits(const Unit* units, std::size_t count, ByteOrder order, unsigned char* bytes);
+
+// units[0, count), read from or bound for a file of the order that is not the
+// processor's, turned in place into the other order (each unit's bytes reversed).
+void SwapUnitsInPlace(char16_t* units, std::size_t count);
+void SwapUnitsInPlace(char32_t* units, std::size_t count);
