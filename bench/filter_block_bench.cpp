@@ -109,7 +109,8 @@ void RunSingleBreak(benchmark::State& state, const ConversionMode* mode) {
         if (mode == nullptr) {
             std::memcpy(out.data(), block, blockSize);
         } else {
-            benchmark::DoNotOptimize(SingleBreakChunks(*mode, block, blockSize, '\n', out.data()));
+            benchmark::DoNotOptimize(SingleBreakChunks(
+                *mode, block, blockSize, static_cast<unsigned char>('\n'), out.data()));
         }
         benchmark::ClobberMemory();
     }

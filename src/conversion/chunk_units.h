@@ -76,6 +76,23 @@ template <class Unit> struct ChunkUnits {
         }
         return both.TopBits();
     }
+    // All ones at the units all ones in this chunk or in `other`.
+    MORVANEX_CHUNK_CODE ChunkUnits Or(const ChunkUnits& other) const noexcept {
+        ChunkUnits either;
+        for (std::size_t r = 0; r < kRegisters; ++r) {
+            either.lanes[r] = _mm256_or_si256(lanes[r], other.lanes[r]);
+        }
+        return either;
+    }
+    // Whether no unit equals `unit`.
+    MORVANEX_CHUNK_CODE bool Lacks(Unit unit) const noexcept {
+        const ChunkUnits equal = Equal(unit);
+        __m256i any = _mm256_setzero_si256();
+        for (std::size_t r = 0; r < kRegisters; ++r) {
+            any = _mm256_or_si256(any, equal.lanes[r]);
+        }
+        return _mm256_testz_si256(any, any) != 0;
+    }
     MORVANEX_CHUNK_CODE bool SameAs(const ChunkUnits& other) const noexcept {
         __m256i apart = _mm256_setzero_si256();
         for (std::size_t r = 0; r < kRegisters; ++r) {

@@ -227,15 +227,13 @@ MORVANEX_INLINE std::uint64_t FromNextPass(std::uint64_t mask, std::size_t base,
     return mask;
 }
 
-constexpr unsigned char kTwoSpaces[2] = {Space, Space};
-
-// Turns each CR of `emptied` and the byte after it into two spaces.
 // Writes two spaces at `at`.
 template <class Unit> MORVANEX_INLINE void TwoSpaces(Unit* at) {
     at[0] = Space;
     at[1] = Space;
 }
 
+// Turns each CR of `emptied` and the unit after it into two spaces.
 template <class Unit> MORVANEX_INLINE void BlankEmptyLines(Unit* chunk, std::uint64_t emptied) {
     for (; emptied != 0; emptied &= emptied - 1) {
         TwoSpaces(chunk + std::countr_zero(emptied));
@@ -743,6 +741,27 @@ MORVANEX_CHUNK_CODE std::uint64_t KeepsBreakMask(const ChunkBytes& bytes) {
     return ChunkBytes{KeepsBreak(bytes.low), KeepsBreak(bytes.high)}.TopBits();
 }
 
+// Whether a wide unit keeps the line break before it: "-", a space, a tab or a
+// dialogue dash (one unit).
+template <class Unit> MORVANEX_INLINE bool KeepsBreakUnit(Unit unit) {
+    return unit == Hyphen || unit == Space || unit == Tab || unit == dash_value::EmDash ||
+           unit == dash_value::EnDash;
+}
+
+// Of a chunk of wide units at `chunk`, those followed by a unit that keeps the
+// line break: the chunk's own such units a place down, and the unit after the
+// chunk. (Another chunk one unit further on would not stay in registers.)
+template <class Unit>
+MORVANEX_CHUNK_CODE std::uint64_t BeforeKeepers(const ChunkUnits<Unit>& units, const Unit* chunk) {
+    const std::uint64_t keepers = units.Equal(Hyphen)
+                                      .Or(units.Equal(Space))
+                                      .Or(units.Equal(Tab))
+                                      .Or(units.Equal(static_cast<Unit>(dash_value::EmDash)))
+                                      .Or(units.Equal(static_cast<Unit>(dash_value::EnDash)))
+                                      .TopBits();
+    return keepers >> 1 | std::uint64_t{KeepsBreakUnit(chunk[kChunkSize])} << 63;
+}
+
 // Of the breaks `leads` of the chunk at `chunk`, each before a dash's first
 // byte, those before a whole dash, which keep the break. The dash of a break
 // at the chunk's last byte ends two bytes into the next chunk, which the stage
@@ -758,101 +777,126 @@ MORVANEX_INLINE std::uint64_t DashesAfter(const unsigned char* chunk, std::uint6
     return dashes;
 }
 
-// Writes the chunk at `in` to `out` with every byte of `widened` written as two
-// spaces; returns the bytes it wrote. Each widened byte is closed by the chunk
-// read again from the byte after it, stored one byte further on. The first two
+// Writes the chunk at `in` to `out` with every unit of `widened` written as two
+// spaces; returns the units it wrote. Each widened unit is closed by the chunk
+// read again from the unit after it, stored one unit further on. The first two
 // are written without a branch, as if there were two (a missing one stands at
 // 64, past the chunk, where the chunk's own output has ended): most chunks of
 // text have one or two line breaks, and a branch on how many measured slower.
-// Up to 2 * kChunkSize + 3 bytes past the output are written over, which the
+// Up to 2 * kChunkSize + 3 units past the output are written over, which the
 // next chunks overwrite in turn.
-MORVANEX_CHUNK_CODE std::size_t WriteWidened(const unsigned char* in, unsigned char* out,
-                                             std::uint64_t widened) {
-    ChunkBytes::Load(in).Store(out);
+template <class Unit>
+MORVANEX_CHUNK_CODE std::size_t WriteWidened(const Unit* in, Unit* out, std::uint64_t widened) {
+    using Chunk = ChunkOf<Unit>;
+    Chunk::Load(in).Store(out);
     const auto first = static_cast<std::size_t>(std::countr_zero(widened));
-    std::memcpy(out + first, kTwoSpaces, 2);
-    ChunkBytes::Load(in + first + 1).Store(out + first + 2);
+    TwoSpaces(out + first);
+    Chunk::Load(in + first + 1).Store(out + first + 2);
     std::uint64_t rest = widened & (widened - 1);
     const auto second = static_cast<std::size_t>(std::countr_zero(rest));
-    std::memcpy(out + second + 1, kTwoSpaces, 2);
-    ChunkBytes::Load(in + second + 1).Store(out + second + 3);
+    TwoSpaces(out + second + 1);
+    Chunk::Load(in + second + 1).Store(out + second + 3);
     std::size_t shift = 2;
     for (rest &= rest - 1; rest != 0; rest &= rest - 1) {
         const auto at = static_cast<std::size_t>(std::countr_zero(rest));
-        std::memcpy(out + at + shift, kTwoSpaces, 2);
+        TwoSpaces(out + at + shift);
         ++shift;
-        ChunkBytes::Load(in + at + 1).Store(out + at + 1 + shift);
+        Chunk::Load(in + at + 1).Store(out + at + 1 + shift);
     }
     return kChunkSize + static_cast<std::size_t>(std::popcount(widened));
 }
 
-template <ConversionMode Mode>
-[[MORVANEX_FAST_TARGET]] SingleBreakResult
-SingleBreakStage(const unsigned char* data, std::size_t size, unsigned char lineBreak,
-                 unsigned char* out) {
-    const unsigned char otherBreak = lineBreak == Lf ? Cr : Lf;
-    if (!ChunkFits(0, size) || !ChunkBytes::Load(data).Lacks(otherBreak)) {
+// Of the chunk at `chunk` (loaded as `units`), the units right before one of
+// `wanted`s: of bytes, by the chunk one byte further on; of wide units, by the
+// chunk's own mask a place down and the unit after it.
+template <class Unit>
+MORVANEX_CHUNK_CODE std::uint64_t BeforeMatch(const ChunkOf<Unit>& units, const Unit* chunk,
+                                              Unit wanted) {
+    if constexpr (sizeof(Unit) == 1) {
+        return ChunkBytes::Load(chunk + 1).Match(wanted);
+    } else {
+        return units.Match(wanted) >> 1 | std::uint64_t{chunk[kChunkSize] == wanted} << 63;
+    }
+}
+
+template <ConversionMode Mode, class Unit>
+[[MORVANEX_FAST_TARGET]] SingleBreakResult SingleBreakStage(const Unit* data, std::size_t size,
+                                                            Unit lineBreak, Unit* out) {
+    using Chunk = ChunkOf<Unit>;
+    const Unit otherBreak = lineBreak == Lf ? Unit{Cr} : Unit{Lf};
+    if (!ChunkFits(0, size) || !Chunk::Load(data).Lacks(otherBreak)) {
         return {};
     }
-    unsigned char* const outStart = out;
-    std::uint64_t carried = 0; // the chunk's last byte starts a pass that takes the next byte
+    Unit* const outStart = out;
+    std::uint64_t carried = 0; // the chunk's last unit starts a pass that takes the next unit
     std::uint64_t carriedRemoval = 0; // RemoveHyphens: that pass is "- B"
     std::size_t base = 0;
-    ChunkBytes bytes = ChunkBytes::Load(data);
+    Chunk units = Chunk::Load(data);
     for (; ChunkFits(base, size); base += kChunkSize) {
-        const ChunkBytes ahead = ChunkBytes::Load(data + base + kChunkSize);
+        const Chunk ahead = Chunk::Load(data + base + kChunkSize);
         if (!ahead.Lacks(otherBreak)) {
             break;
         }
-        const unsigned char* const chunk = data + base;
+        const Unit* const chunk = data + base;
+        if constexpr (sizeof(Unit) > 1) {
+            // A chunk of wide units ahead is only checked, and loaded again as
+            // the next chunk: kept in registers beside this one, it would not
+            // fit (and the stage ran at half the speed).
+            units = Chunk::Load(chunk);
+        }
         if constexpr (Mode == ConversionMode::RemoveHyphens) {
-            const ChunkBytes next = ChunkBytes::Load(chunk + 1);
-            const std::uint64_t hyphens = bytes.Match(Hyphen);
+            const std::uint64_t hyphens = units.Match(Hyphen);
             const std::uint64_t starts = hyphens & ~SecondsOfRuns(hyphens, carried);
-            const std::uint64_t removing = starts & bytes.MatchWith(Hyphen, next, lineBreak);
+            const std::uint64_t removing = starts & BeforeMatch(units, chunk, lineBreak);
             const std::uint64_t removed = removing | removing << 1 | carriedRemoval;
             carried = starts >> 63;
             carriedRemoval = removing >> 63;
             if (removed == 0) {
-                bytes.Store(out);
+                units.Store(out);
                 out += kChunkSize;
             } else {
-                out += KeepUnremoved(data, size, base, out, bytes, removed);
+                out += KeepUnremoved(data, size, base, out, units, removed);
             }
         } else {
-            const std::uint64_t breaks = bytes.Match(lineBreak);
+            const std::uint64_t breaks = units.Match(lineBreak);
             const std::uint64_t seconds = SecondsOfRuns(breaks, carried);
             const std::uint64_t starts = breaks & ~seconds;
             carried = starts >> 63;
             std::uint64_t widened = seconds;
             if constexpr (Mode == ConversionMode::RemoveFormatting) {
-                const ChunkBytes next = ChunkBytes::Load(chunk + 1);
-                widened = starts & ~KeepsBreakMask(next);
-                // A chunk with no dash's first byte, as every chunk of most
-                // text, costs one test more.
-                if (!next.Lacks(dash_value::Utf8Lead)) [[unlikely]] {
-                    widened &= ~DashesAfter(chunk, widened & next.Match(dash_value::Utf8Lead));
+                if constexpr (sizeof(Unit) == 1) {
+                    const ChunkBytes next = ChunkBytes::Load(chunk + 1);
+                    widened = starts & ~KeepsBreakMask(next);
+                    // A chunk with no dash's first byte, as every chunk of most
+                    // text, costs one test more.
+                    if (!next.Lacks(dash_value::Utf8Lead)) [[unlikely]] {
+                        widened &= ~DashesAfter(chunk, widened & next.Match(dash_value::Utf8Lead));
+                    }
+                } else {
+                    widened = starts & ~BeforeKeepers(units, chunk);
                 }
             }
-            // RemoveEmptyLines widens a byte now and then, behind a branch;
+            // RemoveEmptyLines widens a unit now and then, behind a branch;
             // RemoveFormatting on most lines, without one (WriteWidened).
             if (Mode == ConversionMode::RemoveEmptyLines && widened == 0) {
-                bytes.Store(out);
+                units.Store(out);
                 out += kChunkSize;
             } else {
                 out += WriteWidened(chunk, out, widened);
             }
         }
-        bytes = ahead;
+        if constexpr (sizeof(Unit) == 1) {
+            units = ahead;
+        }
     }
     if (base == 0) {
         return {};
     }
-    // The pass of the last chunk's last byte takes the byte after it.
+    // The pass of the last chunk's last unit takes the unit after it.
     if (carried != 0) {
-        const unsigned char second = data[base];
+        const Unit second = data[base];
         if (Mode == ConversionMode::RemoveEmptyLines && second == lineBreak) {
-            std::memcpy(out, kTwoSpaces, 2);
+            TwoSpaces(out);
             out += 2;
         } else if (carriedRemoval == 0) {
             *out++ = second;
@@ -887,12 +931,14 @@ template <class Unit> BlockResult RemoveHyphensChunks(Unit* data, std::size_t si
     return result;
 }
 
-SingleBreakResult SingleBreakChunks(ConversionMode mode, const unsigned char* data,
-                                    std::size_t size, unsigned char lineBreak, unsigned char* out) {
-    // The break is one byte, and the output lies apart from the input: it grows.
+template <class Unit>
+SingleBreakResult SingleBreakChunks(ConversionMode mode, const Unit* data, std::size_t size,
+                                    Unit lineBreak, Unit* out) {
+    // The break is one unit, and the output lies apart from the input: it grows.
     assert(lineBreak == byte_value::Lf || lineBreak == byte_value::Cr);
     assert(stage_entry::IsUnitRange(data, size));
-    assert(stage_entry::AreApart(out, size + size / 2, data, size));
+    assert(stage_entry::IsUnitRange(out, size + size / 2));
+    assert(stage_entry::AreApart(out, (size + size / 2) * sizeof(Unit), data, size * sizeof(Unit)));
     if (!FastTargetRuns()) {
         return {};
     }
@@ -921,8 +967,8 @@ template <class Unit> BlockResult RemoveHyphensChunks(Unit*, std::size_t) {
     return {};
 }
 
-SingleBreakResult SingleBreakChunks(ConversionMode, const unsigned char*, std::size_t,
-                                    unsigned char, unsigned char*) {
+template <class Unit>
+SingleBreakResult SingleBreakChunks(ConversionMode, const Unit*, std::size_t, Unit, Unit*) {
     return {};
 }
 
@@ -937,3 +983,9 @@ template BlockResult RemoveFormattingChunks(char32_t*, std::size_t);
 template BlockResult RemoveHyphensChunks(unsigned char*, std::size_t);
 template BlockResult RemoveHyphensChunks(char16_t*, std::size_t);
 template BlockResult RemoveHyphensChunks(char32_t*, std::size_t);
+template SingleBreakResult SingleBreakChunks(ConversionMode, const unsigned char*, std::size_t,
+                                             unsigned char, unsigned char*);
+template SingleBreakResult SingleBreakChunks(ConversionMode, const char16_t*, std::size_t, char16_t,
+                                             char16_t*);
+template SingleBreakResult SingleBreakChunks(ConversionMode, const char32_t*, std::size_t, char32_t,
+                                             char32_t*);

@@ -69,7 +69,7 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
     // The output waiting for a whole write unit (also what the block loop hands
     // over, or the mark), then what a round produces, then the file's last bytes.
     out_ = MakePageAligned<unsigned char>(kWriteUnit + sizeof(Unit) + workUnits * sizeof(Unit) +
-                                          sizeof(Unit) + kSpanSlack);
+                                          sizeof(Unit) + kSpanSlack * sizeof(Unit));
     queue_.MoveTo(inPlace_ ? WorkBytes() : out_.get());
 }
 
@@ -204,50 +204,51 @@ void TranslatedRun<Unit>::Round(const Unit* raw, std::size_t count, bool inputEn
     progress_.BytesRead(bytesRead_);
 }
 
-// A file of bytes with a one-byte line break: the fast stage takes what it can
-// of the units held back and raw[0, ready), and writes its output behind the
-// output waiting. Returns how many of raw's units it took; when it took any,
-// no units are held back any more, and the rest of raw goes on its twin.
+// A file with a one-unit line break: the fast stage takes what it can of the
+// units held back and raw[0, ready), and writes its output behind the output
+// waiting (wide units swapped into the file's byte order there). Returns how
+// many of raw's units it took; when it took any, no units are held back any
+// more, and the rest of raw goes on its twin.
 template <class Unit>
 std::size_t TranslatedRun<Unit>::SingleBreakFront(const Unit* raw, std::size_t ready) {
-    if constexpr (kWide) {
-        return 0;
-    } else {
-        using namespace byte_value;
-        const unsigned char lineBreak = *style_ == LineBreakStyle::Lf ? Lf : Cr;
-        const unsigned char otherBreak = lineBreak == Lf ? Cr : Lf;
-        // The units held back are a twin's, "-" or CR LF: in the file's own text,
-        // "-" or its line break.
-        std::array<unsigned char, kLongestPass> own{};
-        std::size_t ownCount = 0;
-        for (std::size_t i = 0; i < held_; ++i) {
-            if (work_[i] != otherBreak) {
-                own[ownCount++] = static_cast<unsigned char>(work_[i]);
-            }
+    using namespace byte_value;
+    const Unit lineBreak = *style_ == LineBreakStyle::Lf ? Unit{Lf} : Unit{Cr};
+    const Unit otherBreak = lineBreak == Lf ? Unit{Cr} : Unit{Lf};
+    // The units held back are a twin's, "-" or CR LF: in the file's own text,
+    // "-" or its line break.
+    std::array<Unit, kLongestPass> own{};
+    std::size_t ownCount = 0;
+    for (std::size_t i = 0; i < held_; ++i) {
+        if (work_[i] != otherBreak) {
+            own[ownCount++] = work_[i];
         }
-        // A CR held back would read as one line break with an LF or a CR LF after it.
-        const bool joins = ownCount > 0 && own[ownCount - 1] == Cr && ready > 0 &&
-                           (raw[0] == Lf || (ready > 1 && raw[0] == Cr && raw[1] == Lf));
-        if (joins) {
-            return 0;
-        }
-        const Unit* text = raw;
-        if (ownCount > 0) {
-            // Past the first round, raw stands in fresh_ with room in front.
-            assert(raw >= fresh_.get() + ownCount && raw <= fresh_.get() + kFreshFront);
-            Unit* const front = fresh_.get() + (raw - fresh_.get()) - ownCount;
-            std::copy_n(own.data(), ownCount, front);
-            text = front;
-        }
-        const SingleBreakResult fast =
-            SingleBreakChunks(mode_, text, ownCount + ready, lineBreak, queue_.End());
-        if (fast.consumed == 0) {
-            return 0;
-        }
-        queue_.Grow(fast.produced);
-        held_ = 0;
-        return fast.consumed - ownCount;
     }
+    // A CR held back would read as one line break with an LF or a CR LF after it.
+    const bool joins = ownCount > 0 && own[ownCount - 1] == Cr && ready > 0 &&
+                       (raw[0] == Lf || (ready > 1 && raw[0] == Cr && raw[1] == Lf));
+    if (joins) {
+        return 0;
+    }
+    const Unit* text = raw;
+    if (ownCount > 0) {
+        // Past the first round, raw stands in fresh_ with room in front.
+        assert(raw >= fresh_.get() + ownCount && raw <= fresh_.get() + kFreshFront);
+        Unit* const front = fresh_.get() + (raw - fresh_.get()) - ownCount;
+        std::copy_n(own.data(), ownCount, front);
+        text = front;
+    }
+    // The output waiting holds whole units (the mark, and units), so its end
+    // is a unit's place.
+    assert(queue_.Count() % sizeof(Unit) == 0);
+    Unit* const out = reinterpret_cast<Unit*>(queue_.End());
+    const SingleBreakResult fast = SingleBreakChunks(mode_, text, ownCount + ready, lineBreak, out);
+    if (fast.consumed == 0) {
+        return 0;
+    }
+    codec_.ToBytesInPlace(out, fast.produced);
+    queue_.Grow(fast.produced * sizeof(Unit));
+    held_ = 0;
+    return fast.consumed - ownCount;
 }
 
 // The work so far, work_[0, size), the units held back included (the text has

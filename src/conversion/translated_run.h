@@ -10,11 +10,12 @@
 //             run, its units' bytes swapped there when the file's byte order
 //             is not the processor's, and its output is written from there
 //     twin    every line break into one CR LF (line_breaks.h): for LF and CR
-//             files, all of a round's units but those the one-byte fast stage
-//             takes first (LF and CR files of bytes: the whole chunks at the
-//             round's front up to one holding a byte of the other break,
-//             filtered on their own break straight into the output,
-//             fast_stage.h); for a CR LF file (wide only here) the round's
+//             files, all of a round's units but those the one-unit fast stage
+//             takes first (the whole chunks at the round's front up to one
+//             holding a unit of the other break, filtered on their own break
+//             straight into the output, fast_stage.h; from the second round
+//             on, once the first has told the style); for a CR LF file (wide
+//             only here) the round's
 //             units from its first line break of another kind on, the units
 //             before it as they stand (mode_passes.h, FilterOwnText)
 //     filter  the passes of mode_passes.h, in place

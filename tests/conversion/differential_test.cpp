@@ -400,6 +400,36 @@ TEST(Differential, AgreesOnLfAndCrFilesWithOneOtherLineBreakAnywhere) {
     }
 }
 
+// UTF-16 and UTF-32 files of LF or CR text, which the one-unit fast stage
+// takes as it takes bytes once the first read has told the style: the other
+// break, CR LF, an empty line or a line opening with a dialogue dash (one
+// unit) at every place around its chunks and the end of the second and third
+// reads, in both byte orders, in blocks that cut units.
+TEST(Differential, AgreesOnWideLfAndCrFilesWithAnotherBreakOrADashAnywhere) {
+    std::mt19937 random(1620);
+    for (const std::string_view lineBreak : {"\n", "\r"}) {
+        SCOPED_TRACE(Notation(lineBreak));
+        const std::string own(lineBreak);
+        const std::string inserts[] = {own == "\n" ? "\r" : "\n", "\r\n", own + own,
+                                       own + "\xE2\x80\x94", own + "\xE2\x80\x93"};
+        std::string text = "a" + own + std::string(290, 'a');
+        while (text.size() < 1000) {
+            text += LineText(random, 8, lineBreak);
+        }
+        for (const std::string& insert : inserts) {
+            SCOPED_TRACE(Notation(insert));
+            for (std::size_t at = 300; at < 620; ++at) {
+                const std::string bytes = text.substr(0, at) + insert + text.substr(at);
+                const bool bigEndian = at % 2 == 0;
+                const std::string utf16 = Utf16File(WideUnitsOf<char16_t>(bytes), bigEndian);
+                const std::string utf32 = Utf32File(WideUnitsOf<char32_t>(bytes), !bigEndian);
+                ASSERT_NO_FATAL_FAILURE(ExpectAgreement(utf16, 2 * (300 + at % 3) + at % 2));
+                ASSERT_NO_FATAL_FAILURE(ExpectAgreement(utf32, 4 * (300 + at % 3) + at % 4));
+            }
+        }
+    }
+}
+
 // Every text of up to five bytes over CR, LF, "-", a space, a tab and "a":
 // alone, in blocks of the fewest bytes, and inside an LF and a CR file, across
 // the end of a chunk the one-byte fast stage takes (its passes reading into
