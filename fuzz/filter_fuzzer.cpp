@@ -7,12 +7,12 @@
 // comes with its CR, so that blocks in place and blocks on their twin follow
 // each other), mostly LF or mostly CR text (the other break byte now and then,
 // so that the one-byte stage and the twin follow each other), or UTF-16 or
-// UTF-32 of either byte order, with or without the bytes that fill no unit at
-// the end; and which build runs, the fast stage and the AVX2 line-break
-// translations or the general loop and the plain ones. Every other byte stands
-// for one of the bytes (or units) the modes care about or leave alone; in text
-// of bytes also for a UTF-8 dash or a near miss of one. Files of bytes come out
-// of every line-break style, mixed ones too, as the first CR or LF falls.
+// UTF-32 of either byte order (random units, or the mostly LF or mostly CR
+// text as wide units), with or without the bytes that fill no unit at the end; and which build
+// runs, the fast stage and the AVX2 line-break translations or the general loop and the plain ones.
+// Every other byte stands for one of the bytes (or units) the modes care about or leave alone; in
+// text of bytes also for a UTF-8 dash or a near miss of one. Files of bytes come out of every
+// line-break style, mixed ones too, as the first CR or LF falls.
 #include "support/filter_harness.h"
 
 #include "conversion/processor_dispatch.h"
@@ -26,8 +26,19 @@
 
 namespace {
 
-enum class Form { Bytes, CrLfText, LfText, CrText, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
-constexpr unsigned kForms = 8;
+enum class Form {
+    Bytes,
+    CrLfText,
+    LfText,
+    CrText,
+    Utf16Le,
+    Utf16Be,
+    Utf32Le,
+    Utf32Be,
+    Utf16LineText,
+    Utf32LineText
+};
+constexpr unsigned kForms = 10;
 
 // What a byte of the fuzzer's input stands for in a text of bytes: a byte of
 // the alphabet, or a dash or a near miss of one.
@@ -37,6 +48,19 @@ std::string_view PieceOf(std::uint8_t choice) {
         return {kAlphabet + pick, 1};
     }
     return kDashPieces[pick - sizeof kAlphabet];
+}
+
+// Text of one one-byte line break, LF or CR, so that the stage of such files
+// takes most chunks; the other break byte now and then.
+std::string OneBreakText(const std::uint8_t* data, std::size_t size, bool lf) {
+    const std::string_view lineBreak = lf ? "\n" : "\r";
+    const std::string_view otherBreak = lf ? "\r" : "\n";
+    std::string input;
+    for (std::size_t i = 2; i < size; ++i) {
+        const std::string_view piece = PieceOf(data[i]);
+        input += piece == otherBreak && data[i] < 0xF0 ? lineBreak : piece;
+    }
+    return input;
 }
 
 std::string InputOf(const std::uint8_t* data, std::size_t size) {
@@ -63,16 +87,16 @@ std::string InputOf(const std::uint8_t* data, std::size_t size) {
         }
         return input;
     case Form::LfText:
-    case Form::CrText: {
-        // Text of one one-byte line break, so that the stage of such files
-        // takes most chunks; the other break byte now and then.
-        const std::string_view lineBreak = form == Form::LfText ? "\n" : "\r";
-        const std::string_view otherBreak = form == Form::LfText ? "\r" : "\n";
-        for (std::size_t i = 2; i < size; ++i) {
-            const std::string_view piece = PieceOf(data[i]);
-            input += piece == otherBreak && data[i] < 0xF0 ? lineBreak : piece;
-        }
-        return input;
+    case Form::CrText:
+        return OneBreakText(data, size, form == Form::LfText);
+    case Form::Utf16LineText:
+    case Form::Utf32LineText: {
+        // The same as wide units (a dash one unit), in either byte order.
+        const std::string bytes = OneBreakText(data, size, (choice >> 4 & 1) != 0);
+        const bool bigEndian = (choice >> 5 & 1) != 0;
+        input = form == Form::Utf16LineText ? Utf16File(WideUnitsOf<char16_t>(bytes), bigEndian)
+                                            : Utf32File(WideUnitsOf<char32_t>(bytes), bigEndian);
+        break;
     }
     case Form::Utf16Le:
     case Form::Utf16Be: {
@@ -94,7 +118,9 @@ std::string InputOf(const std::uint8_t* data, std::size_t size) {
     }
     }
     // Bytes that fill no unit at the end: one for UTF-16, one to three for UTF-32.
-    const unsigned tail = (choice >> 3) % (form == Form::Utf16Le || form == Form::Utf16Be ? 2 : 4);
+    const bool utf16 =
+        form == Form::Utf16Le || form == Form::Utf16Be || form == Form::Utf16LineText;
+    const unsigned tail = (choice >> 3) % (utf16 ? 2 : 4);
     input += std::string(tail, kAlphabet[choice % sizeof kAlphabet]);
     return input;
 }
