@@ -18,8 +18,7 @@
 namespace {
 
 // Room before the read area for the output still waiting (under a unit), the
-// units of an unfinished pass and those awaiting the next read. A wide file's
-// reads also put a cut unit's first bytes there.
+// units of an unfinished pass and those awaiting the next read.
 constexpr std::size_t kHeadroom = kQueueHeadroom;
 static_assert(kHeadroom >= kWriteUnit + kLongestPass + kMostUnitsAwaiting);
 
@@ -176,7 +175,7 @@ template <class Unit> void BlockRun::RunWide(ByteOrder order, std::size_t got, b
                              .inputSize = inputSize_,
                              .bytesRead = bytesRead_,
                              .roomReserved = false},
-                            input_, output_, teller_, readArea_);
+                            input_, output_, teller_);
     constexpr std::size_t kMark = UnitCodec<Unit>::kMarkBytes;
     run.Emit(readArea_, kMark);
     run.Finish(readArea_ + kMark, got - kMark, inputEnds);
@@ -193,7 +192,7 @@ void BlockRun::RunOnTwin(unsigned char* work, std::size_t rawEnd, bool inputEnds
                                       .inputSize = inputSize_,
                                       .bytesRead = bytesRead_,
                                       .roomReserved = !firstRead},
-                                     input_, output_, teller_, readArea_);
+                                     input_, output_, teller_);
     run.Emit(queue_.Start(), queue_.Count());
     queue_.Clear(); // the run writes it now
     run.Finish(work, rawEnd, inputEnds);

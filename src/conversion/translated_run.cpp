@@ -26,7 +26,7 @@ void ReserveOutputRoom(ByteOutput& output, std::int64_t inputSize,
 
 template <class Unit>
 TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOutput& output,
-                                   ProgressTeller& progress, unsigned char* readArea)
+                                   ProgressTeller& progress)
     : mode_(start.mode)
     , style_(start.style)
     , codec_(start.order)
@@ -37,7 +37,6 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
     , input_(input)
     , output_(output)
     , progress_(progress)
-    , readArea_(readArea)
     , queue_(output) {
     // Bytes come here only once their style has told that they run on a twin.
     assert(kWide || OnTwin());
@@ -48,8 +47,7 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
                                    kMostUnitsAwaiting + kLongestPass + 1;
     // Behind the units held back, their twin is at most twice as long.
     const std::size_t workUnits = kLongestPass + 2 * freshUnits + kBlockSlack;
-    // Wide units also come back from their twin into fresh_, to be encoded,
-    // and a CR LF round's rest gets its twin there.
+    // A CR LF round's rest of wide units gets its twin in fresh_ too.
     fresh_ = MakePageAligned<Unit>((kWide ? workUnits : freshUnits) + kSpanSlack);
     // The work starts half a page off the fresh units, whose twin it receives
     // a few units further on: loads of the fresh units then never look to the
@@ -63,9 +61,6 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
     work_ = workBuffer_.get() + kQueueRoom + kOffPage;
     // Bytes always run on a twin, so only wide units run in place.
     inPlace_ = UnitCodec<Unit>::kRunsInPlace && !OnTwin();
-    // A wide file's reads land in the caller's read area, to be decoded; a file
-    // of bytes reads where its twin is taken from.
-    readInto_ = kWide ? readArea_ : reinterpret_cast<unsigned char*>(fresh_.get() + kFreshFront);
     // The output waiting for a whole write unit (also what the block loop hands
     // over, or the mark), then what a round produces, then the file's last bytes.
     out_ = MakePageAligned<unsigned char>(kWriteUnit + sizeof(Unit) + workUnits * sizeof(Unit) +
@@ -104,12 +99,14 @@ void TranslatedRun<Unit>::Finish(const unsigned char* bytes, std::size_t count, 
                 inputEnds = input_.AtEnd();
                 TakeInPlace(cut + got, inputEnds);
             } else {
-                // A unit cut by the last read gets its first bytes back in front.
-                unsigned char* const from = readInto_ - codec_.CutCount();
-                codec_.RestoreCutAt(from);
-                const std::size_t got = Read(readInto_);
+                // On a twin, reads land where the twin is taken from, a cut
+                // unit's first bytes right in front (wide units are made there,
+                // in place).
+                auto* const from = reinterpret_cast<unsigned char*>(fresh_.get() + kFreshFront);
+                const std::size_t cut = codec_.RestoreCutAt(from);
+                const std::size_t got = Read(from + cut);
                 inputEnds = input_.AtEnd();
-                Take(from, static_cast<std::size_t>(readInto_ - from) + got, inputEnds);
+                Take(from, cut + got, inputEnds);
             }
         }
     } catch (...) {
@@ -126,11 +123,12 @@ template <class Unit> std::size_t TranslatedRun<Unit>::Read(unsigned char* into)
     return got;
 }
 
-// A round's bytes, bytes[0, count): their whole units are decoded behind room
-// for those awaiting from the round before, apart for a twin or behind the
-// units held back, and the round takes them with those awaiting in front (a
-// file of bytes takes them where they stand, in fresh_ but for its first
-// bytes, which come with nothing awaiting).
+// A round's bytes, bytes[0, count): their whole units stand behind room for
+// those awaiting from the round before, apart for a twin or behind the units
+// held back, and the round takes them with those awaiting in front. Past the
+// first round, a twin's bytes were read there; the first bytes, handed in, are
+// decoded there (a file of bytes takes them where they stand: they come with
+// nothing awaiting).
 template <class Unit>
 void TranslatedRun<Unit>::Take(const unsigned char* bytes, std::size_t count, bool inputEnds) {
     const std::size_t awaiting = awaitingCount_;
@@ -185,18 +183,17 @@ void TranslatedRun<Unit>::Round(const Unit* raw, std::size_t count, bool inputEn
         ReserveOutputRoom(output_, inputSize_, style_);
         roomReserved_ = true;
     }
-    if (OnTwin()) {
-        const BlockResult done = FilterBlock(mode_, work_, size, inputEnds);
-        Put(work_, done.produced, true);
-        held_ = size - done.consumed;
-        std::memmove(work_, work_ + done.consumed, held_ * sizeof(Unit));
-    } else if (inPlace_) {
+    if (!OnTwin()) {
+        // Only wide units run as CR LF here, and they run in place.
+        assert(inPlace_);
         OwnTextRoundInPlace(size, inputEnds);
         progress_.BytesRead(bytesRead_);
         return;
-    } else {
-        OwnTextRound(size, inputEnds);
     }
+    const BlockResult done = FilterBlock(mode_, work_, size, inputEnds);
+    PutBack(work_, done.produced);
+    held_ = size - done.consumed;
+    std::memmove(work_, work_ + done.consumed, held_ * sizeof(Unit));
     codec_.QueueLast(queue_);
 
     queue_.WriteWhole(inputEnds);
@@ -259,23 +256,6 @@ template <class Unit> std::size_t TranslatedRun<Unit>::TwinOfAll(std::size_t siz
     return ToCrLfTwin(fresh_.get(), size, work_);
 }
 
-// A round of a CR LF file, work_[0, size): as it stands up to its first line
-// break of another kind, on its twin from there on (in fresh_).
-template <class Unit> void TranslatedRun<Unit>::OwnTextRound(std::size_t size, bool inputEnds) {
-    const OwnTextResult own = FilterOwnText(mode_, work_, size, inputEnds);
-    Put(work_, own.done.produced, false);
-    if (own.twinFrom == size) {
-        held_ = size - own.done.consumed;
-        std::memmove(work_, work_ + own.done.consumed, held_ * sizeof(Unit));
-        return;
-    }
-    const RestOnTwinResult twin =
-        FilterRestOnTwin(mode_, work_, size, own, fresh_.get(), inputEnds);
-    Put(fresh_.get(), twin.done.produced, false);
-    held_ = twin.size - twin.done.consumed;
-    std::memcpy(work_, fresh_.get() + twin.done.consumed, held_ * sizeof(Unit));
-}
-
 // A round of a CR LF file in place, work_[0, size): the output of its passes
 // stays where they leave it, behind the output waiting, and the output of a
 // rest on its twin follows it there; whole write units go out from there, and
@@ -305,19 +285,16 @@ void TranslatedRun<Unit>::OwnTextRoundInPlace(std::size_t size, bool inputEnds) 
     std::copy_n(heldUnits.data(), heldCount, work_);
 }
 
-// Output units units[0, produced) go behind the output waiting, as the file's
-// bytes: `back` first turns a twin's CR LF into the file's own break, where the
-// encoding takes them from.
-template <class Unit>
-void TranslatedRun<Unit>::Put(const Unit* units, std::size_t produced, bool back) {
-    unsigned char* const to = queue_.End();
-    if (back) {
-        // The fresh units are all in the twin by now: fresh_ is free.
-        Unit* const into = codec_.Staging(to, fresh_.get());
-        produced = FromCrLfTwin(units, produced, into, *style_);
-        units = into;
-    }
-    queue_.Grow(codec_.Encode(units, produced, to));
+// A twin's output units, units[0, produced), go behind the output waiting as
+// the file's bytes: each CR LF back into the file's own break, made right
+// there (the output waiting ends on a unit's place), and wide units swapped
+// into the file's byte order where they stand.
+template <class Unit> void TranslatedRun<Unit>::PutBack(const Unit* units, std::size_t produced) {
+    assert(queue_.Count() % sizeof(Unit) == 0);
+    Unit* const to = reinterpret_cast<Unit*>(queue_.End());
+    produced = FromCrLfTwin(units, produced, to, *style_);
+    codec_.ToBytesInPlace(to, produced);
+    queue_.Grow(produced * sizeof(Unit));
 }
 
 template class TranslatedRun<unsigned char>;

@@ -3,25 +3,27 @@
 // translated on the way in and back on the way out, round by round:
 //
 //     read    bytes from the input
-//     decode  UTF-16 or UTF-32 bytes into units (unit_codec.h: in the file's
-//             byte order; the bytes of a unit cut by the read wait for the next
-//             one, or are the file's last 1 to 3 bytes); no copy for a wide
-//             file while it runs as CR LF: its reads land where the passes
-//             run, its units' bytes swapped there when the file's byte order
-//             is not the processor's, and its output is written from there
+//     units   UTF-16 or UTF-32 bytes as units (unit_codec.h): where the read
+//             put them (where the passes run while the file runs as CR LF,
+//             where the twin is taken from on a twin), swapped there when the
+//             file's byte order is not the processor's; the bytes of a unit
+//             cut by the read wait for the next one, or are the file's last 1
+//             to 3 bytes
 //     twin    every line break into one CR LF (line_breaks.h): for LF and CR
 //             files, all of a round's units but those the one-unit fast stage
 //             takes first (the whole chunks at the round's front up to one
 //             holding a unit of the other break, filtered on their own break
 //             straight into the output, fast_stage.h; from the second round
 //             on, once the first has told the style); for a CR LF file (wide
-//             only here) the round's
-//             units from its first line break of another kind on, the units
-//             before it as they stand (mode_passes.h, FilterOwnText)
+//             only here) the round's units from its first line break of
+//             another kind on, the units before it as they stand
+//             (mode_passes.h, FilterOwnText)
 //     filter  the passes of mode_passes.h, in place
-//     back    LF and CR files: every CR LF of the output into the file's break
-//     encode  wide units into bytes (in place: swapped back where they stand,
-//             or nothing); then whole write units go to the output
+//     back    LF and CR files: every CR LF of the output into the file's break,
+//             written straight behind the output waiting
+//     bytes   wide units swapped back into the file's byte order where they
+//             stand, if it is not the processor's; then whole write units go to
+//             the output
 //
 // The last CRs of a round wait for the next one, which tells the line break
 // they start. A file whose style is not known yet (no line break seen so far)
@@ -60,10 +62,8 @@ public:
         bool roomReserved = false;                 // whether the output's room was asked for
     };
 
-    // `readArea` (wide units only: where reads land, with sizeof(Unit) - 1 bytes
-    // of room before it) is the caller's, of `blockSize` bytes at least.
     TranslatedRun(const Start& start, ByteInput& input, ByteOutput& output,
-                  ProgressTeller& progress, unsigned char* readArea);
+                  ProgressTeller& progress);
 
     // Output the run starts with, written ahead of its own: the mark, or what
     // an earlier part of the run left waiting (under a write unit).
@@ -83,11 +83,10 @@ private:
     void Round(const Unit* raw, std::size_t count, bool inputEnds);
     std::size_t SingleBreakFront(const Unit* raw, std::size_t ready);
     std::size_t TwinOfAll(std::size_t size);
-    void OwnTextRound(std::size_t size, bool inputEnds);
     void OwnTextRoundInPlace(std::size_t size, bool inputEnds);
     unsigned char* WorkBytes() { return reinterpret_cast<unsigned char*>(work_); }
     void LeaveInPlace();
-    void Put(const Unit* units, std::size_t produced, bool back);
+    void PutBack(const Unit* units, std::size_t produced);
     bool OnTwin() const { return style_ && RunsOnTwin(*style_); }
 
     ConversionMode mode_;
@@ -100,11 +99,9 @@ private:
     ByteInput& input_;
     ByteOutput& output_;
     ProgressTeller& progress_;
-    unsigned char* readArea_;
-    unsigned char* readInto_ = nullptr; // where reads land but in place
 
-    // Units read or decoded for a twin, behind room for those awaiting; also
-    // where a twin's output comes back and a round's rest gets its twin.
+    // Units read for a twin, behind room for those awaiting; also where a CR
+    // LF round's rest gets its twin.
     PageAlignedBuffer<Unit> fresh_;
     PageAlignedBuffer<Unit> workBuffer_;
     Unit* work_ = nullptr; // units the passes run on, half a page into workBuffer_

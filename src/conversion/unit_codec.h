@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How a run's units stand in the file's bytes. A file of bytes is its own
-// units. UTF-16 and UTF-32 units (wide_text.h) are decoded in the file's byte
-// order on the way in and encoded back on the way out; the bytes of a unit that
-// a read cuts wait for the next read, or, at the input's end, go out last as
-// they are.
+// units. UTF-16 and UTF-32 units (wide_text.h) are the file's bytes where a
+// read put them, swapped there when the file's byte order is not the
+// processor's, and go out the same way, swapped back where they stand; the
+// bytes of a unit that a read cuts wait for the next read, or, at the input's
+// end, go out last as they are.
 #pragma once
 
 #include "conversion/output_queue.h"
@@ -68,41 +69,20 @@ public:
     }
 
     // Units bytes[0, units * sizeof(Unit)) where the run takes them: a file of
-    // bytes where they stand, wide units decoded into `into`.
+    // bytes where they stand, wide units at `into` (made where they stand when
+    // the read put them there, else decoded into it).
     const Unit* Decode(const unsigned char* bytes, std::size_t units, Unit* into) const {
         if constexpr (kWide) {
-            DecodeUnits(bytes, units, order_, into);
+            if (bytes == reinterpret_cast<const unsigned char*>(into)) {
+                ToUnitsInPlace(into, units); // read where they are wanted
+            } else {
+                DecodeUnits(bytes, units, order_, into);
+            }
             return into;
         } else {
             static_cast<void>(units);
             static_cast<void>(into);
             return bytes;
-        }
-    }
-
-    // Where units bound for `to` are best made: bytes right there, wide units
-    // in `room`, to be encoded from.
-    Unit* Staging(unsigned char* to, Unit* room) const {
-        if constexpr (kWide) {
-            static_cast<void>(to);
-            return room;
-        } else {
-            static_cast<void>(room);
-            return to;
-        }
-    }
-
-    // Units units[0, count) as the file's bytes at `to`, which may be where
-    // Staging made them. Returns how many bytes.
-    std::size_t Encode(const Unit* units, std::size_t count, unsigned char* to) const {
-        if constexpr (kWide) {
-            EncodeUnits(units, count, order_, to);
-            return count * sizeof(Unit);
-        } else {
-            if (units != to && count > 0) {
-                std::memcpy(to, units, count);
-            }
-            return count;
         }
     }
 

@@ -57,20 +57,6 @@ void DecodeUnits(const unsigned char* bytes, std::size_t count, ByteOrder order,
     }
 }
 
-template <class Unit>
-void EncodeUnits(const Unit* units, std::size_t count, ByteOrder order, unsigned char* bytes) {
-    if (order == kHostOrder) {
-        std::memcpy(bytes, units, count * sizeof(Unit));
-        return;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        for (std::size_t k = 0; k < sizeof(Unit); ++k) {
-            bytes[sizeof(Unit) * i + k] =
-                static_cast<unsigned char>(units[i] >> kSwappedShift<Unit>(k) & 0xFF);
-        }
-    }
-}
-
 // By shifts too, which the compiler makes into vector byte swaps: 32 bytes at
 // a time where the processor has AVX2 (each function is built twice and the
 // one the processor runs is chosen when the program loads).
@@ -101,5 +87,3 @@ MORVANEX_SWAP_CLONES void SwapUnitsInPlace(char32_t* units, std::size_t count) {
 
 template void DecodeUnits(const unsigned char*, std::size_t, ByteOrder, char16_t*);
 template void DecodeUnits(const unsigned char*, std::size_t, ByteOrder, char32_t*);
-template void EncodeUnits(const char16_t*, std::size_t, ByteOrder, unsigned char*);
-template void EncodeUnits(const char32_t*, std::size_t, ByteOrder, unsigned char*);

@@ -35,10 +35,6 @@ std::optional<WideText> WideTextOf(const unsigned char* bytes, std::size_t size)
 template <class Unit>
 void DecodeUnits(const unsigned char* bytes, std::size_t count, ByteOrder order, Unit* units);
 
-// units[0, count) as count * sizeof(Unit) bytes of `order`, into bytes.
-template <class Unit>
-void EncodeUnits(const Unit* units, std::size_t count, ByteOrder order, unsigned char* bytes);
-
 // units[0, count), read from or bound for a file of the order that is not the
 // processor's, turned in place into the other order (each unit's bytes reversed).
 void SwapUnitsInPlace(char16_t* units, std::size_t count);
