@@ -44,10 +44,12 @@ struct CorpusRow {
 
 // The forms of the text measured, one row each; the first is the one the others
 // are compared with. Another form is one more row (UTF-32LE: {CrLf, 4}).
-constexpr std::array kCorpora = {
-    CorpusRow{"CR LF", {LineBreaks::CrLf, 1}}, CorpusRow{"LF", {LineBreaks::Lf, 1}},
-    CorpusRow{"CR", {LineBreaks::Cr, 1}}, CorpusRow{"UTF-16LE", {LineBreaks::CrLf, 2}},
-    CorpusRow{"UTF-16BE", {LineBreaks::CrLf, 2, true}}};
+constexpr std::array kCorpora = {CorpusRow{"CR LF", {LineBreaks::CrLf, 1}},
+                                 CorpusRow{"LF", {LineBreaks::Lf, 1}},
+                                 CorpusRow{"CR", {LineBreaks::Cr, 1}},
+                                 CorpusRow{"UTF-16LE", {LineBreaks::CrLf, 2}},
+                                 CorpusRow{"UTF-16BE", {LineBreaks::CrLf, 2, true}},
+                                 CorpusRow{"UTF-16LE LF", {LineBreaks::Lf, 2}}};
 
 // The outputs go next to the corpora, as a conversion writes next to its input,
 // unless told otherwise (--out-dir /dev/shm, say, to leave the disk out).
