@@ -57,10 +57,12 @@ void DecodeUnits(const unsigned char* bytes, std::size_t count, ByteOrder order,
     }
 }
 
+namespace {
+
 // By shifts too, which the compiler makes into vector byte swaps: 32 bytes at
-// a time where the processor has AVX2 (each function is built twice and the
-// one the processor runs is chosen when the program loads).
-template <class Unit> inline void SwapEachUnit(Unit* units, std::size_t count) {
+// a time where the processor has AVX2, asked once.
+template <class Unit>
+[[gnu::always_inline]] inline void SwapEachUnit(Unit* units, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const Unit unit = units[i];
         Unit swapped = 0;
@@ -71,18 +73,34 @@ template <class Unit> inline void SwapEachUnit(Unit* units, std::size_t count) {
     }
 }
 
-#if defined(__x86_64__)
-#define MORVANEX_SWAP_CLONES [[gnu::target_clones("avx2", "default")]]
-#else
-#define MORVANEX_SWAP_CLONES
-#endif
-
-MORVANEX_SWAP_CLONES void SwapUnitsInPlace(char16_t* units, std::size_t count) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+template <class Unit>
+[[gnu::target("avx2")]] void SwapEachUnitWithAvx2(Unit* units, std::size_t count) {
     SwapEachUnit(units, count);
 }
 
-MORVANEX_SWAP_CLONES void SwapUnitsInPlace(char32_t* units, std::size_t count) {
+template <class Unit> void SwapUnits(Unit* units, std::size_t count) {
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2") != 0;
+    if (hasAvx2) {
+        SwapEachUnitWithAvx2(units, count);
+    } else {
+        SwapEachUnit(units, count);
+    }
+}
+#else
+template <class Unit> void SwapUnits(Unit* units, std::size_t count) {
     SwapEachUnit(units, count);
+}
+#endif
+
+} // namespace
+
+void SwapUnitsInPlace(char16_t* units, std::size_t count) {
+    SwapUnits(units, count);
+}
+
+void SwapUnitsInPlace(char32_t* units, std::size_t count) {
+    SwapUnits(units, count);
 }
 
 template void DecodeUnits(const unsigned char*, std::size_t, ByteOrder, char16_t*);
