@@ -679,7 +679,14 @@ template <class Unit>
                 kept += KeepUnremoved(data, size, base, kept, bytes, carried | removals * 7);
             }
             hyphenPasses += std::popcount(starts);
-            bytes = bytesAhead;
+            if constexpr (sizeof(Unit) == 1) {
+                bytes = bytesAhead;
+            } else {
+                // Wide units ahead are loaded again, as in SingleBreakStage:
+                // held beside this chunk they do not fit in registers (the
+                // stage ran a quarter slower). No store above reached them.
+                bytes = ChunkOf<Unit>::Load(chunk + kChunkSize);
+            }
             after = afterAhead;
         }
     }
