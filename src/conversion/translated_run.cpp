@@ -59,8 +59,9 @@ TranslatedRun<Unit>::TranslatedRun(const Start& start, ByteInput& input, ByteOut
     constexpr std::size_t kQueueRoom = kQueueHeadroom / sizeof(Unit);
     workBuffer_ = MakePageAligned<Unit>(kQueueRoom + kOffPage + workUnits + kSpanSlack);
     work_ = workBuffer_.get() + kQueueRoom + kOffPage;
-    // Bytes always run on a twin, so only wide units run in place.
-    inPlace_ = UnitCodec<Unit>::kRunsInPlace && !OnTwin();
+    // Bytes always run on a twin; wide units run in place until they take
+    // theirs, their bytes swapped where they stand (unit_codec.h).
+    inPlace_ = kWide && !OnTwin();
     // The output waiting for a whole write unit (also what the block loop hands
     // over, or the mark), then what a round produces, then the file's last bytes.
     out_ = MakePageAligned<unsigned char>(kWriteUnit + sizeof(Unit) + workUnits * sizeof(Unit) +

@@ -25,16 +25,11 @@ public:
     explicit UnitCodec(ByteOrder order)
         : order_(order) {}
 
-    // Whether the file's bytes can be its units where they were read: wide
-    // units can, swapped in place where the file's byte order is not the
-    // processor's (ToUnitsInPlace, ToBytesInPlace). Bytes go on a twin.
-    static constexpr bool kRunsInPlace = kWide;
-
     // Units that a read put at units[0, count), in the file's byte order, as the
     // processor's units, where they stand.
     void ToUnitsInPlace(Unit* units, std::size_t count) const {
         if constexpr (kWide) {
-            if (!InHostOrder()) {
+            if (order_ != kHostOrder) {
                 SwapUnitsInPlace(units, count);
             }
         }
@@ -95,10 +90,6 @@ public:
     }
 
 private:
-    bool InHostOrder() const {
-        return (order_ == ByteOrder::LittleEndian) == (std::endian::native == std::endian::little);
-    }
-
     ByteOrder order_;
     std::array<unsigned char, sizeof(Unit)> cut_{};
     std::size_t cutCount_ = 0;

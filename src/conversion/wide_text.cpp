@@ -1,25 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conversion/wide_text.h"
 
-#include <bit>
+#include "conversion/chunk_bytes.h"
+#include "conversion/processor_dispatch.h"
+
 #include <cstring>
 #include <initializer_list>
 
 namespace {
-
-constexpr ByteOrder kHostOrder =
-    std::endian::native == std::endian::big ? ByteOrder::BigEndian : ByteOrder::LittleEndian;
 
 bool StartsWith(const unsigned char* bytes, std::size_t size,
                 std::initializer_list<unsigned char> mark) {
     return size >= mark.size() && std::memcmp(bytes, mark.begin(), mark.size()) == 0;
 }
 
-// Where byte k of a unit in the order that is not the host's goes: the high
-// byte first on a little-endian host.
-template <class Unit> constexpr unsigned kSwappedShift(std::size_t k) {
-    return static_cast<unsigned>(
-        8 * (kHostOrder == ByteOrder::LittleEndian ? sizeof(Unit) - 1 - k : k));
+// Each unit's bytes reversed, by shifts, which the compiler makes into vector
+// byte swaps.
+template <class Unit>
+[[gnu::always_inline]] inline void SwapEachUnit(Unit* units, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Unit unit = units[i];
+        Unit swapped = 0;
+        for (std::size_t k = 0; k < sizeof(Unit); ++k) {
+            swapped |= static_cast<Unit>((unit >> (8 * k) & 0xFF) << (8 * (sizeof(Unit) - 1 - k)));
+        }
+        units[i] = swapped;
+    }
+}
+
+#if MORVANEX_HAS_FAST_STAGE
+// The same, 32 bytes at a time, where the fast stage's instructions run.
+template <class Unit>
+[[MORVANEX_FAST_TARGET]] void SwapEachUnitFast(Unit* units, std::size_t count) {
+    SwapEachUnit(units, count);
+}
+#endif
+
+template <class Unit> void SwapUnits(Unit* units, std::size_t count) {
+#if MORVANEX_HAS_FAST_STAGE
+    if (FastTargetRuns()) {
+        SwapEachUnitFast(units, count);
+        return;
+    }
+#endif
+    SwapEachUnit(units, count);
 }
 
 } // namespace
@@ -40,60 +64,14 @@ std::optional<WideText> WideTextOf(const unsigned char* bytes, std::size_t size)
     return std::nullopt;
 }
 
-// Units in the host's order are copied; the other order is put together by
-// shifts, which the compiler makes into vector byte swaps.
+// The bytes are copied, and swapped where their order is not the host's.
 template <class Unit>
 void DecodeUnits(const unsigned char* bytes, std::size_t count, ByteOrder order, Unit* units) {
-    if (order == kHostOrder) {
-        std::memcpy(units, bytes, count * sizeof(Unit));
-        return;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        Unit unit = 0;
-        for (std::size_t k = 0; k < sizeof(Unit); ++k) {
-            unit |= static_cast<Unit>(Unit{bytes[sizeof(Unit) * i + k]} << kSwappedShift<Unit>(k));
-        }
-        units[i] = unit;
+    std::memcpy(units, bytes, count * sizeof(Unit));
+    if (order != kHostOrder) {
+        SwapUnits(units, count);
     }
 }
-
-namespace {
-
-// By shifts too, which the compiler makes into vector byte swaps: 32 bytes at
-// a time where the processor has AVX2, asked once.
-template <class Unit>
-[[gnu::always_inline]] inline void SwapEachUnit(Unit* units, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const Unit unit = units[i];
-        Unit swapped = 0;
-        for (std::size_t k = 0; k < sizeof(Unit); ++k) {
-            swapped |= static_cast<Unit>((unit >> (8 * k) & 0xFF) << (8 * (sizeof(Unit) - 1 - k)));
-        }
-        units[i] = swapped;
-    }
-}
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-template <class Unit>
-[[gnu::target("avx2")]] void SwapEachUnitWithAvx2(Unit* units, std::size_t count) {
-    SwapEachUnit(units, count);
-}
-
-template <class Unit> void SwapUnits(Unit* units, std::size_t count) {
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2") != 0;
-    if (hasAvx2) {
-        SwapEachUnitWithAvx2(units, count);
-    } else {
-        SwapEachUnit(units, count);
-    }
-}
-#else
-template <class Unit> void SwapUnits(Unit* units, std::size_t count) {
-    SwapEachUnit(units, count);
-}
-#endif
-
-} // namespace
 
 void SwapUnitsInPlace(char16_t* units, std::size_t count) {
     SwapUnits(units, count);

@@ -16,10 +16,15 @@
 // bytes (a UTF-8 mark needs nothing: its bytes are no line break, space or hyphen).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <optional>
 
 enum class ByteOrder { LittleEndian, BigEndian };
+
+// The processor's own byte order.
+inline constexpr ByteOrder kHostOrder =
+    std::endian::native == std::endian::big ? ByteOrder::BigEndian : ByteOrder::LittleEndian;
 
 // The width and byte order a mark tells; the mark is one unit long.
 struct WideText {
