@@ -31,7 +31,7 @@ namespace {
 [[noreturn]] void Usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--mib N] [--dir DIRECTORY] [--out-dir DIRECTORY] "
-                 "[--rounds R (at least %d)] [--general-loop] [--check (for small sizes)] "
+                 "[--rounds R (at least %d)] [--general-loop | --avx2] [--check (for small sizes)] "
                  "[--log FILE]\n",
                  program, kLeastRounds);
     std::exit(2);
@@ -173,7 +173,9 @@ public:
                     options_.outputDirectory.empty() ? "the corpora's directory"
                                                      : options_.outputDirectory.c_str(),
                     options_.rounds,
-                    options_.generalLoop ? "; conversions by the general loop" : "");
+                    options_.generalLoop ? "; conversions by the general loop"
+                    : options_.avx2      ? "; conversions by the fast stage's AVX2 build"
+                                         : "");
         std::printf("floor: the core's reads of %zu KiB and writes of whole %zu KiB units, "
                     "room reserved, with one memmove of every block for the filter\n",
                     kDefaultBlockSize / 1024, kWriteUnit / 1024);
@@ -343,6 +345,10 @@ BenchOptions ParseBenchOptions(int argc, char** argv) {
         const std::string_view flag = argv[i];
         if (flag == "--general-loop") {
             options.generalLoop = true;
+            continue;
+        }
+        if (flag == "--avx2") {
+            options.avx2 = true;
             continue;
         }
         if (flag == "--check") {

@@ -32,12 +32,13 @@ struct BenchOptions {
     std::string outputDirectory; // where the outputs go; next to the corpora if empty
     int rounds = 11;             // at least kLeastRounds
     bool generalLoop = false;    // --general-loop: conversions without their fast stage
+    bool avx2 = false;           // --avx2: conversions by the fast stage's AVX2 build
     bool check = false;          // --check: every output compared with what it must hold
     std::string log;             // --log FILE: every timed run, one line each
 };
 
-// Reads --mib N, --dir D, --out-dir D, --rounds R, --general-loop, --check and
-// --log FILE; exits with a usage line on anything else.
+// Reads --mib N, --dir D, --out-dir D, --rounds R, --general-loop, --avx2,
+// --check and --log FILE; exits with a usage line on anything else.
 BenchOptions ParseBenchOptions(int argc, char** argv);
 
 // Writes the corpora, runs every command on each round after round, each run in

@@ -6,7 +6,8 @@
 // "NoEmptyLines" take the same text with its empty lines left out: every chunk
 // then stays on the fast stage's common path, and the gap to the full corpus
 // is what the chunks around empty lines cost. The runs marked "GeneralLoop"
-// take the full corpus without the fast stage: what the stage gains.
+// take the full corpus without the fast stage: what the stage gains; those
+// marked "Avx2" its AVX2 build, on a processor that has AVX-512.
 #include "corpus.h"
 
 #include "conversion/apply_filter.h"
@@ -80,6 +81,14 @@ void RunGeneralLoop(benchmark::State& state, const ConversionMode* mode) {
     UseFastStageBuild(FastStageBuild::Best);
 }
 
+// The fast stage's AVX2 build, on a processor whose best build is its AVX-512
+// one: what AVX-512 gains (the same as Run elsewhere).
+void RunAvx2(benchmark::State& state, const ConversionMode* mode) {
+    UseFastStageBuild(FastStageBuild::Avx2);
+    RunOn(state, mode, Corpus());
+    UseFastStageBuild(FastStageBuild::Best);
+}
+
 // The corpus as an LF file: the one-byte fast stage over a block, from the
 // block into an output block, as an LF file of bytes runs.
 const std::string& LfCorpus() {
@@ -95,7 +104,7 @@ const std::string& LfCorpus() {
     return text;
 }
 
-void RunSingleBreak(benchmark::State& state, const ConversionMode* mode) {
+void RunSingleBreakIn(benchmark::State& state, const ConversionMode* mode) {
     const std::size_t blockSize = static_cast<std::size_t>(state.range(0));
     const std::string& text = LfCorpus();
     std::vector<unsigned char> out(blockSize * 2 + 256);
@@ -117,6 +126,16 @@ void RunSingleBreak(benchmark::State& state, const ConversionMode* mode) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blockSize));
 }
 
+void RunSingleBreak(benchmark::State& state, const ConversionMode* mode) {
+    RunSingleBreakIn(state, mode);
+}
+
+void RunSingleBreakAvx2(benchmark::State& state, const ConversionMode* mode) {
+    UseFastStageBuild(FastStageBuild::Avx2);
+    RunSingleBreakIn(state, mode);
+    UseFastStageBuild(FastStageBuild::Best);
+}
+
 constexpr ConversionMode kEmptyLines = ConversionMode::RemoveEmptyLines;
 constexpr ConversionMode kFormatting = ConversionMode::RemoveFormatting;
 constexpr ConversionMode kHyphens = ConversionMode::RemoveHyphens;
@@ -135,10 +154,16 @@ BENCHMARK_CAPTURE(RunNoEmptyLines, RemoveHyphens, &kHyphens)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunGeneralLoop, RemoveEmptyLines, &kEmptyLines)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunGeneralLoop, RemoveFormatting, &kFormatting)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunGeneralLoop, RemoveHyphens, &kHyphens)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunAvx2, RemoveEmptyLines, &kEmptyLines)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunAvx2, RemoveFormatting, &kFormatting)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunAvx2, RemoveHyphens, &kHyphens)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunSingleBreak, Copy, nullptr)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunSingleBreak, RemoveEmptyLines, &kEmptyLines)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunSingleBreak, RemoveFormatting, &kFormatting)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunSingleBreak, RemoveHyphens, &kHyphens)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunSingleBreakAvx2, RemoveEmptyLines, &kEmptyLines)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunSingleBreakAvx2, RemoveFormatting, &kFormatting)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunSingleBreakAvx2, RemoveHyphens, &kHyphens)->Apply(Sizes);
 
 } // namespace
 

@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     const bench::BenchOptions options = bench::ParseBenchOptions(argc, argv);
     if (options.generalLoop) {
         UseFastStageBuild(FastStageBuild::None);
+    } else if (options.avx2) {
+        UseFastStageBuild(FastStageBuild::Avx2);
     }
     return bench::RunBenchTable(
         options, {ConversionCase("RemoveEmptyLines", ConversionMode::RemoveEmptyLines),

@@ -134,8 +134,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t blockSize = data[0] < 0xF0 ? kMinimumBlockSize + data[0] % 160
                                                  : 256 + std::size_t{37} * (data[0] - 0xF0);
     const std::string input = InputOf(data, size);
-    const bool generalLoop = size > 1 && (data[1] & 0x80) != 0;
-    UseFastStageBuild(generalLoop ? FastStageBuild::None : FastStageBuild::Best);
+    // The byte that picks the input's form picks the build too, by the part
+    // of it the form does not use: the best fast stage, its AVX2 build, or
+    // the general loop alone.
+    constexpr FastStageBuild kBuilds[] = {FastStageBuild::Best, FastStageBuild::Avx2,
+                                          FastStageBuild::None};
+    UseFastStageBuild(kBuilds[size > 1 ? data[1] / kForms % 3 : 0]);
     for (const ConversionMode mode : kModes) {
         RecordingSink sink;
         const FilterOutcome got = RealFilter(mode, input, blockSize, sink);

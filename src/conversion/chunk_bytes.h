@@ -30,6 +30,9 @@
 #define MORVANEX_CHUNK_CODE [[gnu::always_inline, MORVANEX_FAST_TARGET]] inline
 
 struct ChunkBytes {
+    // What Equal gives: all ones at the bytes equal, in vectors.
+    using Equality = ChunkBytes;
+
     __m256i low;
     __m256i high;
 

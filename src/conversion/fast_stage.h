@@ -8,9 +8,10 @@
 // general loop of mode_passes.cpp takes the rest of the block from where the
 // stage stops. Its contract is written at the top of fast_stage.cpp.
 //
-// The stage runs on x86-64 processors with AVX2 and the bit instructions; on
-// any other, or when the general loop alone is chosen (processor_dispatch.h),
-// it does nothing and the general loop does the whole block.
+// The stage runs on x86-64 processors with AVX2 and the bit instructions, in a
+// build of its own where they have AVX-512 too; on any other, or when the
+// general loop alone is chosen (processor_dispatch.h), it does nothing and the
+// general loop does the whole block.
 #pragma once
 
 #include "conversion/conversion_mode.h"

@@ -26,6 +26,14 @@ bool ProcessorHasFastTarget() {
     }();
     return runs;
 }
+
+bool ProcessorHasAvx512Target() {
+    static const bool runs = ProcessorHasFastTarget() && __builtin_cpu_supports("avx512f") &&
+                             __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512vl") &&
+                             __builtin_cpu_supports("avx512vbmi2");
+    return runs;
+}
 #endif
 
 } // namespace
@@ -36,7 +44,15 @@ void UseFastStageBuild(FastStageBuild build) noexcept {
 
 bool FastTargetRuns() noexcept {
 #if MORVANEX_HAS_FAST_STAGE
-    return chosenBuild == FastStageBuild::Best && ProcessorHasFastTarget();
+    return chosenBuild != FastStageBuild::None && ProcessorHasFastTarget();
+#else
+    return false;
+#endif
+}
+
+bool Avx512TargetRuns() noexcept {
+#if MORVANEX_HAS_FAST_STAGE
+    return chosenBuild == FastStageBuild::Best && ProcessorHasAvx512Target();
 #else
     return false;
 #endif

@@ -39,8 +39,9 @@ std::string RandomText(std::mt19937& random, std::size_t maxLength, double plain
 }
 
 // A build chosen for as long as the choice lives, then the best one again:
-// the fast stage and the AVX2 line-break translations the processor runs, or
-// the general loop alone and the plain translations.
+// the fast stage's best build the processor runs (AVX-512 or AVX2) with the
+// AVX2 line-break translations, its AVX2 build with them, or the general loop
+// alone and the plain translations.
 class FastStageChoice {
 public:
     explicit FastStageChoice(FastStageBuild build) { UseFastStageBuild(build); }
@@ -56,17 +57,20 @@ void ExpectAgreementIn(FastStageBuild build, const std::string& input, std::size
         const FilterOutcome got = RealFilter(mode, input, block, sink);
         const FilterOutcome wanted = ReferenceFilter(mode, input);
         ASSERT_EQ(got, wanted) << "input " << Notation(input) << ", block " << block << ", mode "
-                               << static_cast<int>(mode) << ", general loop alone "
-                               << (build == FastStageBuild::None) << "\n got    "
-                               << Notation(got.output) << "\n wanted " << Notation(wanted.output);
+                               << static_cast<int>(mode) << ", build " << static_cast<int>(build)
+                               << " (0 best, 1 AVX2, 2 general loop)"
+                               << "\n got    " << Notation(got.output) << "\n wanted "
+                               << Notation(wanted.output);
         ASSERT_EQ(sink.breach, "");
         ASSERT_EQ(sink.maximum, static_cast<std::int64_t>(input.size()));
     }
 }
 
 void ExpectAgreement(const std::string& input, std::size_t block) {
-    ASSERT_NO_FATAL_FAILURE(ExpectAgreementIn(FastStageBuild::Best, input, block));
-    ASSERT_NO_FATAL_FAILURE(ExpectAgreementIn(FastStageBuild::None, input, block));
+    for (const FastStageBuild build :
+         {FastStageBuild::Best, FastStageBuild::Avx2, FastStageBuild::None}) {
+        ASSERT_NO_FATAL_FAILURE(ExpectAgreementIn(build, input, block));
+    }
 }
 
 TEST(Differential, AgreesOnShortTextsInTinyBlocks) {
@@ -445,8 +449,10 @@ TEST(Differential, AgreesOnEveryShortTextAloneAndInsideLfAndCrFiles) {
                     std::string input = "a" + std::string(lineBreak);
                     input += std::string(at - input.size(), 'a') + word;
                     input += std::string(300 - input.size(), 'b') + std::string(lineBreak);
-                    ASSERT_NO_FATAL_FAILURE(
-                        ExpectAgreementIn(FastStageBuild::Best, input, kDefaultBlockSize));
+                    for (const FastStageBuild build :
+                         {FastStageBuild::Best, FastStageBuild::Avx2}) {
+                        ASSERT_NO_FATAL_FAILURE(ExpectAgreementIn(build, input, kDefaultBlockSize));
+                    }
                 }
             }
             return;
