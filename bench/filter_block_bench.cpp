@@ -7,7 +7,8 @@
 // then stays on the fast stage's common path, and the gap to the full corpus
 // is what the chunks around empty lines cost. The runs marked "GeneralLoop"
 // take the full corpus without the fast stage: what the stage gains; those
-// marked "Avx2" its AVX2 build, on a processor that has AVX-512.
+// marked "Avx2" its AVX2 build, on a processor that has AVX-512. "Utf16" runs
+// take the corpus as UTF-16 units (the block's bytes are the same).
 #include "corpus.h"
 
 #include "conversion/apply_filter.h"
@@ -69,6 +70,42 @@ void RunOn(benchmark::State& state, const ConversionMode* mode, const std::strin
 
 void Run(benchmark::State& state, const ConversionMode* mode) {
     RunOn(state, mode, Corpus());
+}
+
+// The corpus as UTF-16 units in the processor's order: a block of the same
+// bytes holds half the text.
+const std::u16string& Utf16Corpus() {
+    static const std::u16string text(Corpus().begin(), Corpus().end());
+    return text;
+}
+
+void RunUtf16In(benchmark::State& state, const ConversionMode* mode) {
+    const std::size_t units = static_cast<std::size_t>(state.range(0)) / sizeof(char16_t);
+    const std::u16string& text = Utf16Corpus();
+    std::vector<char16_t> block(units + kBlockSlack);
+    std::size_t from = 0;
+    for (auto _ : state) {
+        if (from + units > text.size()) {
+            from = 0;
+        }
+        std::memcpy(block.data(), text.data() + from, units * sizeof(char16_t));
+        from += units;
+        if (mode != nullptr) {
+            benchmark::DoNotOptimize(FilterBlock(*mode, block.data(), units, false));
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * units * 2));
+}
+
+void RunUtf16(benchmark::State& state, const ConversionMode* mode) {
+    RunUtf16In(state, mode);
+}
+
+void RunUtf16Avx2(benchmark::State& state, const ConversionMode* mode) {
+    UseFastStageBuild(FastStageBuild::Avx2);
+    RunUtf16In(state, mode);
+    UseFastStageBuild(FastStageBuild::Best);
 }
 
 void RunNoEmptyLines(benchmark::State& state, const ConversionMode* mode) {
@@ -157,6 +194,13 @@ BENCHMARK_CAPTURE(RunGeneralLoop, RemoveHyphens, &kHyphens)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunAvx2, RemoveEmptyLines, &kEmptyLines)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunAvx2, RemoveFormatting, &kFormatting)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunAvx2, RemoveHyphens, &kHyphens)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunUtf16, Copy, nullptr)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunUtf16, RemoveEmptyLines, &kEmptyLines)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunUtf16, RemoveFormatting, &kFormatting)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunUtf16, RemoveHyphens, &kHyphens)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunUtf16Avx2, RemoveEmptyLines, &kEmptyLines)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunUtf16Avx2, RemoveFormatting, &kFormatting)->Apply(Sizes);
+BENCHMARK_CAPTURE(RunUtf16Avx2, RemoveHyphens, &kHyphens)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunSingleBreak, Copy, nullptr)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunSingleBreak, RemoveEmptyLines, &kEmptyLines)->Apply(Sizes);
 BENCHMARK_CAPTURE(RunSingleBreak, RemoveFormatting, &kFormatting)->Apply(Sizes);
