@@ -14,17 +14,16 @@ bool StartsWith(const unsigned char* bytes, std::size_t size,
     return size >= mark.size() && std::memcmp(bytes, mark.begin(), mark.size()) == 0;
 }
 
-// Each unit's bytes reversed, by shifts, which the compiler makes into vector
-// byte swaps.
+// Each unit's bytes reversed, by the compiler's byte swap, which it makes into
+// vector byte swaps over the loop.
 template <class Unit>
 [[gnu::always_inline]] inline void SwapEachUnit(Unit* units, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        const Unit unit = units[i];
-        Unit swapped = 0;
-        for (std::size_t k = 0; k < sizeof(Unit); ++k) {
-            swapped |= static_cast<Unit>((unit >> (8 * k) & 0xFF) << (8 * (sizeof(Unit) - 1 - k)));
+        if constexpr (sizeof(Unit) == 2) {
+            units[i] = static_cast<Unit>(__builtin_bswap16(units[i]));
+        } else {
+            units[i] = static_cast<Unit>(__builtin_bswap32(units[i]));
         }
-        units[i] = swapped;
     }
 }
 
