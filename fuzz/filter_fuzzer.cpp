@@ -8,10 +8,12 @@
 // each other), mostly LF or mostly CR text (the other break byte now and then,
 // so that the one-byte stage and the twin follow each other), or UTF-16 or
 // UTF-32 of either byte order (random units, or the mostly LF or mostly CR
-// text as wide units), with or without the bytes that fill no unit at the end; and which build
-// runs, the fast stage and the AVX2 line-break translations or the general loop and the plain ones.
-// Every other byte stands for one of the bytes (or units) the modes care about or leave alone; in
-// text of bytes also for a UTF-8 dash or a near miss of one. Files of bytes come out of every
+// text as wide units), with or without the bytes that fill no unit at the end;
+// and which build runs: the fast stage's best build (AVX-512 where the
+// processor has it), its AVX2 build, or the general loop alone, with the AVX2
+// or the plain line-break translations. Every other byte stands for one of the
+// bytes (or units) the modes care about or leave alone; in text of bytes also
+// for a UTF-8 dash or a near miss of one. Files of bytes come out of every
 // line-break style, mixed ones too, as the first CR or LF falls.
 #include "support/filter_harness.h"
 
@@ -134,9 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t blockSize = data[0] < 0xF0 ? kMinimumBlockSize + data[0] % 160
                                                  : 256 + std::size_t{37} * (data[0] - 0xF0);
     const std::string input = InputOf(data, size);
-    // The byte that picks the input's form picks the build too, by the part
-    // of it the form does not use: the best fast stage, its AVX2 build, or
-    // the general loop alone.
+    // The byte that picks the input's form picks the build too, by what is
+    // left of it past the form: the best fast stage, its AVX2 build, or the
+    // general loop alone.
     constexpr FastStageBuild kBuilds[] = {FastStageBuild::Best, FastStageBuild::Avx2,
                                           FastStageBuild::None};
     UseFastStageBuild(kBuilds[size > 1 ? data[1] / kForms % 3 : 0]);
